@@ -1,0 +1,48 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+/// A file operation that failed; the message names the file and the cause.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace Files {
+/// The whole file as bytes. Throws FileError when it cannot be read.
+std::string ReadAll(const std::filesystem::path& path);
+
+/// Replaces `path` with `bytes` crash-safely: a new file beside it is written, flushed to disk,
+/// renamed over the old one, and the folder is flushed. After a crash the file holds either the
+/// old or the new content, never a mix. Throws FileError; the old file is then untouched.
+void WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+bool Exists(const std::filesystem::path& path);
+/// Deletes the file if it exists; returns whether it existed. Throws FileError on failure.
+bool Delete(const std::filesystem::path& path);
+}  // namespace Files
+
+/// Streams a replacement for a file: write chunks, then Commit() to put it in place crash-safely
+/// (flush, rename, flush the folder). Destroyed without Commit() it removes its temporary file
+/// and leaves the old file untouched.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path target);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void Write(const void* data, std::size_t size);
+    void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+    void Commit();
+
+    const std::filesystem::path& TemporaryPath() const { return temp_; }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+};

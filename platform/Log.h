@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Severity of an engine log line.
+enum class LogLevel { Info, Warning, Error };
+
+/// The engine log: one line per call, to stderr by default. Tests capture it with LogCapture.
+namespace Log {
+void Info(std::string_view message);
+void Warning(std::string_view message);
+void Error(std::string_view message);
+void Write(LogLevel level, std::string_view message);
+
+/// Whether lines go to stderr as well as to the captures (on by default; --quiet turns it off).
+void SetEcho(bool echo);
+}  // namespace Log
+
+/// Records every log line written while it lives (nested captures each see every line).
+class LogCapture {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<Line>& Lines() const { return lines_; }
+    /// Number of lines of the given level that contain `fragment`.
+    int Count(LogLevel level, std::string_view fragment = {}) const;
+    bool Contains(std::string_view fragment) const;
+    /// All captured text, one line per entry, for test failure messages.
+    std::string Text() const;
+    void Clear() { lines_.clear(); }
+
+private:
+    friend void Log::Write(LogLevel, std::string_view);
+    std::vector<Line> lines_;
+};

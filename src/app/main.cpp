@@ -1,0 +1,6 @@
+#include "platform/Log.h"
+
+int main() {
+    Log::Info("ballchain");
+    return 0;
+}
