@@ -1,0 +1,47 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DataAsset;
+class GameObject;
+
+/// The game's data files under the asset folder: the build list (build.json), scenes
+/// (scenes/*.json), templates (templates/<Name>.json) and data assets (data/*.json).
+/// Templates load on first use; data assets all load (and are enabled) once per run.
+class AssetDatabase {
+public:
+    /// The asset folder: BALLCHAIN_ASSETS if set, else the folder the game was built with.
+    static const std::filesystem::path& Root();
+    /// Points at another asset folder and forgets everything loaded from the old one.
+    static void SetRoot(const std::filesystem::path& root);
+
+    /// Reads build.json: {"scenes": ["scenes/Logo.json", ...]}. On failure sets `error`.
+    static bool LoadBuildList(std::string& error);
+    static const std::vector<std::string>& BuildList();
+    /// Replaces the build list (paths relative to the asset folder), for tests and tools.
+    static void SetBuildList(std::vector<std::string> scenePaths);
+
+    /// The template `name`, loaded on first use. Throws DataError naming the problem.
+    static GameObject& Template(const std::string& name);
+
+    /// Loads every data/*.json not yet loaded and enables each asset once. Returns false if any
+    /// file was refused; `errors` gets one message per problem.
+    static bool LoadDataAssets(std::vector<std::string>& errors);
+    /// The data asset `name`, or null.
+    static DataAsset* FindAsset(const std::string& name);
+    template <class T>
+    static T* Find(const std::string& name) {
+        return dynamic_cast<T*>(FindAsset(name));
+    }
+    /// Adds an asset made in code (tests, tools); it is enabled at once.
+    static DataAsset& AddAsset(std::unique_ptr<DataAsset> asset);
+
+    /// Checks the build list, every scene in it, every template and every data asset; returns
+    /// the problems found (empty when all is well). Loads nothing into the running game.
+    static std::vector<std::string> ValidateAll();
+
+    /// Forgets templates and data assets (tests).
+    static void Clear();
+};

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameObject;
+class Transform;
+
+/// A loaded scene: the objects it owns and the order of its top-level objects.
+class Scene {
+public:
+    explicit Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    /// Index in the build list; -1 for the scene of objects that survive scene loads.
+    int buildIndex() const { return buildIndex_; }
+    /// Top-level objects in scene order.
+    const std::vector<Transform*>& roots() const { return roots_; }
+    /// Every object of the scene, parents before their children, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    int rootCount() const { return static_cast<int>(roots_.size()); }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class Transform;
+    friend class SceneBuilder;
+    friend class Lifecycle;
+    friend class SceneCommit;
+    friend void DontDestroyOnLoad(GameObject& object);
+    void Adopt(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Release(GameObject& object);
+    void AddRoot(Transform& root, int index = -1);
+    void RemoveRoot(Transform& root);
+
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+/// Engine time. Game time is real time scaled by timeScale; with timeScale 0 nothing in game time
+/// advances (no physics steps, no waits, no tweens) but frame calls still run.
+class Time {
+public:
+    /// Game seconds of the current frame (real frame time x timeScale, the real time capped first).
+    static float deltaTime() { return deltaTime_; }
+    static float unscaledDeltaTime() { return unscaledDeltaTime_; }
+    /// Game seconds since start-up, at the start of this frame.
+    static double time() { return time_; }
+    static double unscaledTime() { return unscaledTime_; }
+    /// Real seconds since start-up (frame-stepped in headless runs).
+    static double realtimeSinceStartup() { return unscaledTime_; }
+    static float timeScale() { return timeScale_; }
+    /// Negative values are refused (clamped to 0).
+    static void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    /// Game seconds of one physics step (0.02 by default).
+    static float fixedDeltaTime() { return fixedDeltaTime_; }
+    static void setFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0.0001f ? seconds : 0.0001f; }
+    /// Longest real frame that is turned into game time, so a stall cannot run dozens of steps.
+    static float maximumDeltaTime() { return maximumDeltaTime_; }
+    static void setMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
+    /// Frames started since start-up (the first frame is 1).
+    static long frameCount() { return frameCount_; }
+    /// True while physics-step callbacks run.
+    static bool inFixedTimeStep() { return inFixedStep_; }
+
+private:
+    friend class Engine;
+    friend class Lifecycle;
+    static inline float deltaTime_ = 0.0f;
+    static inline float unscaledDeltaTime_ = 0.0f;
+    static inline double time_ = 0.0;
+    static inline double unscaledTime_ = 0.0;
+    static inline float timeScale_ = 1.0f;
+    static inline float fixedDeltaTime_ = 0.02f;
+    static inline float maximumDeltaTime_ = 1.0f / 3.0f;
+    static inline long frameCount_ = 0;
+    static inline bool inFixedStep_ = false;
+};

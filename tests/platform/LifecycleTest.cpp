@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Reflection.h"
+#include "platform/SceneObjects.h"
+#include "platform/Time.h"
+
+namespace {
+std::vector<std::string> g_calls;
+
+class Probe : public Component {
+public:
+    std::string tag = "probe";
+    Ref<GameObject> buddy;
+    static void Reflect(Fields<Probe>& f) { f.Field("tag", &Probe::tag).Field("buddy", &Probe::buddy); }
+
+protected:
+    void Awake() override { g_calls.push_back(tag + ":Awake"); }
+    void OnEnable() override { g_calls.push_back(tag + ":OnEnable"); }
+    void Start() override { g_calls.push_back(tag + ":Start"); }
+    void Update() override { g_calls.push_back(tag + ":Update"); }
+    void OnDisable() override { g_calls.push_back(tag + ":OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tag + ":OnDestroy"); }
+};
+BALLCHAIN_COMPONENT(Probe);
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        g_calls.clear();
+    }
+    void TearDown() override { Engine::Reset(); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, HooksRunInOrderAndDestructionWaitsForTheEndOfTheFrame) {
+    GameObject& object = GameObject::Create("A");
+    object.AddComponent<Probe>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"probe:Awake", "probe:OnEnable"}));
+
+    Engine::Step(0.02);
+    Ref<GameObject> handle(object);
+    Destroy(object);
+    EXPECT_TRUE(handle) << "destruction must wait for the end of the frame";
+    Engine::Step(0.02);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"probe:Awake", "probe:OnEnable", "probe:Start", "probe:Update",
+                                                 "probe:Update", "probe:OnDisable", "probe:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InstantiatingALiveObjectPointsInnerReferencesIntoTheCopy) {
+    GameObject& parent = GameObject::Create("Parent");
+    GameObject& child = GameObject::Create("Child");
+    child.transform().SetParent(&parent.transform());
+    Probe& probe = parent.AddComponent<Probe>();
+    probe.buddy = &child;
+    GameObject& outsider = GameObject::Create("Outsider");
+    Probe& second = child.AddComponent<Probe>();
+    second.buddy = &outsider;
+
+    GameObject& copy = Instantiate(parent, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(copy.name(), "Parent(Clone)");
+    ASSERT_EQ(copy.transform().childCount(), 1);
+    GameObject& copiedChild = copy.transform().GetChild(0).gameObject();
+    EXPECT_EQ(copy.GetComponent<Probe>()->buddy.get(), &copiedChild);
+    EXPECT_EQ(copiedChild.GetComponent<Probe>()->buddy.get(), &outsider);
+    EXPECT_EQ(copiedChild.transform().position(), glm::vec3(1, 2, 3));
+}
