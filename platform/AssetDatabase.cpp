@@ -33,8 +33,8 @@ struct Database {
 };
 
 Database& D() {
-    static Database db;
-    return db;
+    static auto* db = new Database();  // never destroyed, see Engine.cpp
+    return *db;
 }
 
 fs::path DefaultRoot() {

@@ -34,8 +34,9 @@ struct EngineState {
 };
 
 EngineState& E() {
-    static EngineState state;
-    return state;
+    // Never destroyed: at exit, objects are left for the process to reclaim.
+    static auto* state = new EngineState();
+    return *state;
 }
 
 void RefreshLoaded() {
@@ -317,6 +318,14 @@ void Lifecycle::RunStarts() {
     std::erase(pending, nullptr);
 }
 
+void Lifecycle::BroadcastQuit() {
+    auto& list = E().components;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = list[i]; c && !c->destroyed_)
+            Engine::Guard(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+}
+
 void Lifecycle::RunUpdates() {
     ForEachLive([](Component& c) { Engine::Guard(&c, "Update", [&] { c.Update(); }); });
     ForEachLive([](Component& c) { Engine::Guard(&c, "LateUpdate", [&] { c.LateUpdate(); }); });
@@ -428,6 +437,12 @@ void Engine::Step(double realSeconds) {
     SceneLoading::AdvanceAsync();
     SceneLoading::ApplyPending(SceneSwitch::Apply);
     Lifecycle::CompactComponents();
+    PlayerPrefs::Save();
+}
+
+void Engine::Quit() {
+    Lifecycle::BroadcastQuit();
+    ProcessDestroyQueue();
     PlayerPrefs::Save();
 }
 

@@ -49,6 +49,10 @@ public:
     /// (with the error logged) when the scene cannot be loaded.
     static bool Start(int buildIndex = 0);
 
+    /// Tells every awake component that the application is quitting (OnApplicationQuit), then
+    /// applies the destructions that requested.
+    static void Quit();
+
     static void AddModule(EngineModule& module);
     static void RemoveModule(EngineModule& module);
 

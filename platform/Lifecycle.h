@@ -38,6 +38,7 @@ public:
     static void RunUpdates();
     static void RunFixedSteps();
     static void CompactComponents();
+    static void BroadcastQuit();
 
 private:
     template <class Hook>

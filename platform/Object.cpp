@@ -10,12 +10,13 @@ struct Slot {
 
 // Slot 0 is never used, so a zero handle is always empty.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
+    // Never destroyed: objects held by other statics may outlive a destroyed table at exit.
+    static auto* slots = new std::vector<Slot>(1);
+    return *slots;
 }
 std::vector<std::uint32_t>& FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
+    static auto* free = new std::vector<std::uint32_t>();
+    return *free;
 }
 std::size_t g_live = 0;
 }  // namespace

@@ -50,8 +50,8 @@ struct Busy {
 };
 
 Scheduler& S() {
-    static Scheduler scheduler;
-    return scheduler;
+    static auto* scheduler = new Scheduler();  // never destroyed, see Engine.cpp
+    return *scheduler;
 }
 
 void SetWait(Routine::Handle h, WaitKind kind, double wakeAt = 0.0) {

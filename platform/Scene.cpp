@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 Scene::~Scene() = default;
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {

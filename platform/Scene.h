@@ -9,7 +9,7 @@ class Transform;
 /// A loaded scene: the objects it owns and the order of its top-level objects.
 class Scene {
 public:
-    explicit Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    Scene(std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -21,8 +21,8 @@ struct Loading {
 };
 
 Loading& L() {
-    static Loading loading;
-    return loading;
+    static auto* loading = new Loading();  // never destroyed, see Engine.cpp
+    return *loading;
 }
 
 std::string SceneName(const std::string& path, const Json& doc) {

@@ -1,0 +1,47 @@
+#include "platform/app/GameStartup.h"
+
+#include "platform/Application.h"
+#include "platform/AssetDatabase.h"
+#include "platform/Engine.h"
+#include "platform/InputFeed.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/app/TraceFile.h"
+
+bool StartGame(const AppOptions& options) {
+    Log::SetEcho(!options.quiet);
+    if (options.dataDir) Application::SetPersistentDataPath(*options.dataDir);
+    if (options.assetDir) AssetDatabase::SetRoot(*options.assetDir);
+    if (options.seed) Random::InitState(*options.seed);
+    InputFeed::SetScreenSize(options.width, options.height);
+
+    std::string error;
+    if (options.traceFile && !TraceFile::Open(*options.traceFile, error)) {
+        Log::Error(error);
+        return false;
+    }
+    if (!AssetDatabase::LoadBuildList(error)) {
+        Log::Error(error);
+        return false;
+    }
+    std::vector<std::string> errors;
+    if (!AssetDatabase::LoadDataAssets(errors)) {
+        for (const std::string& e : errors) Log::Error(e);
+        return false;
+    }
+    if (options.level) {
+        // Stored the same way the level flow stores it, so the run starts at that level.
+        PlayerPrefs::SetInt("CurrentLevel", *options.level);
+        PlayerPrefs::Save();
+        Log::Info("level number set to " + std::to_string(*options.level));
+    }
+    Log::Info("data folder: " + Application::persistentDataPath().string());
+    return Engine::Start(0);
+}
+
+void StopGame() {
+    Engine::Quit();
+    PlayerPrefs::Save();
+    TraceFile::Close();
+}

@@ -1,0 +1,139 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            std::size_t used = 0;
+            out = static_cast<T>(std::stod(text, &used));
+            return used == text.size() && std::isfinite(static_cast<double>(out));
+        } catch (...) {
+            return false;
+        }
+    } else {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && end == text.data() + text.size();
+    }
+}
+}  // namespace
+
+std::string UsageText() {
+    return R"(usage: ballchain [options]
+
+Plays the game in a window, or without one with --headless.
+
+  --headless            run the game loop without a window
+  --validate            check every scene, template and data asset of the build list and
+                        report every problem (exit 1 if any)
+  --level N             store level number N (>= 1) before starting
+  --data-dir DIR        folder for the player's data (default: $BALLCHAIN_DATA_DIR,
+                        else $XDG_DATA_HOME/ballchain, else ~/.local/share/ballchain)
+  --assets DIR          asset folder (default: $BALLCHAIN_ASSETS, else the built-in one)
+  --seed N              seed of the random generator, for reproducible runs
+  --dt SECONDS          headless frame time (default 0.016667)
+  --frames N            stop after N frames (desktop with --screenshot: capture frame N)
+  --seconds T           headless: stop after T seconds of the run clock (default 10 when
+                        neither --frames nor --seconds is given)
+  --input FILE          headless: scripted input, one command per line:
+                          hold T0 T1 [X Y]   press at T0, release at T1
+                          down T [X Y] / up T [X Y] / tap T [X Y] / move T X Y
+                          key T NAME         press and release a key (E, SPACE, ...)
+                          touch T0 T1 ID [X Y]
+                        times in seconds of the run clock, pixels from the bottom-left
+  --trace FILE          write one JSON object per line for every scene load and event raise
+  --screenshot FILE     desktop: write a PNG of the last frame (see --frames) and exit
+  --size WxH            window / screen size in pixels (default 540x960)
+  --debug-draw          draw debug lines and spheres
+  --quiet               do not echo the log to stderr
+  --help                show this text
+)";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine result;
+    AppOptions& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto bad = [&](const std::string& v, const char* what) {
+            result.error = arg + ": '" + v + "' is not " + what;
+            return result;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            result.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--validate") {
+            o.validate = true;
+        } else if (arg == "--debug-draw") {
+            o.debugDraw = true;
+        } else if (arg == "--quiet") {
+            o.quiet = true;
+        } else if (arg == "--level") {
+            if (!value(v)) return result;
+            int level;
+            if (!ParseNumber(v, level) || level < 1) return bad(v, "a level number (1 or more)");
+            o.level = level;
+        } else if (arg == "--seed") {
+            if (!value(v)) return result;
+            std::uint64_t seed;
+            if (!ParseNumber(v, seed)) return bad(v, "a non-negative integer");
+            o.seed = seed;
+        } else if (arg == "--dt") {
+            if (!value(v)) return result;
+            double dt;
+            if (!ParseNumber(v, dt) || dt <= 0 || dt > 1) return bad(v, "a frame time in seconds (0 < dt <= 1)");
+            o.frameTime = dt;
+        } else if (arg == "--frames") {
+            if (!value(v)) return result;
+            long frames;
+            if (!ParseNumber(v, frames) || frames < 0) return bad(v, "a frame count");
+            o.frameLimit = frames;
+        } else if (arg == "--seconds") {
+            if (!value(v)) return result;
+            double seconds;
+            if (!ParseNumber(v, seconds) || seconds < 0) return bad(v, "a number of seconds");
+            o.timeLimit = seconds;
+        } else if (arg == "--size") {
+            if (!value(v)) return result;
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 1 || h < 1 || w > 16384 || h > 16384)
+                return bad(v, "a size WxH");
+            o.width = w;
+            o.height = h;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return result;
+            o.dataDir = v;
+        } else if (arg == "--assets") {
+            if (!value(v)) return result;
+            o.assetDir = v;
+        } else if (arg == "--input") {
+            if (!value(v)) return result;
+            o.inputScript = v;
+        } else if (arg == "--trace") {
+            if (!value(v)) return result;
+            o.traceFile = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return result;
+            o.screenshot = v;
+        } else {
+            result.error = "unknown option '" + arg + "' (see --help)";
+            return result;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/app/AppOptions.h"
+
+/// The result of reading the command line.
+struct CommandLine {
+    AppOptions options;
+    bool help = false;
+    std::string error;  // non-empty when the arguments are refused
+};
+
+/// Reads the arguments after the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+/// The --help text.
+std::string UsageText();

@@ -1,0 +1,73 @@
+#include "flow/EventManager.h"
+
+#include "platform/GameObject.h"
+#include "platform/app/TraceFile.h"
+
+namespace {
+// Payloads are built only when a trace is being written: raises stay allocation-free otherwise.
+void Trace(const char* name) {
+    if (TraceFile::IsOpen()) TraceFile::Event(name);
+}
+void Trace(const char* name, const nlohmann::json& payload) { TraceFile::Event(name, payload); }
+}  // namespace
+
+void EventManager::SceneStartEvent() {
+    Trace("OnSceneStart");
+    OnSceneStart.Raise();
+}
+
+void EventManager::GameStartEvent() {
+    Trace("OnGameStart");
+    OnGameStart.Raise();
+}
+
+void EventManager::WinEvent() {
+    Trace("OnWin");
+    OnWin.Raise();
+}
+
+void EventManager::LoseEvent() {
+    Trace("OnLose");
+    OnLose.Raise();
+}
+
+void EventManager::SceneEndEvent() {
+    Trace("OnSceneEnd");
+    OnSceneEnd.Raise();
+}
+
+void EventManager::SpeedChangesEvent(float normalizedSpeed, float normalizedInput) {
+    if (TraceFile::IsOpen())
+        Trace("OnSpeedChanges", {{"normalizedSpeed", normalizedSpeed}, {"normalizedInput", normalizedInput}});
+    OnSpeedChanges.Raise(normalizedSpeed, normalizedInput);
+}
+
+void EventManager::BallDeath(GameObject& go) {
+    if (TraceFile::IsOpen()) Trace("OnBallDeath", {{"ball", go.name()}});
+    OnBallDeath.Raise(go);
+}
+
+void EventManager::GameOver() {
+    Trace("OnGameOver");
+    OnGameOver.Raise();
+}
+
+void EventManager::EndGameBallDeath(GameObject& go) {
+    if (TraceFile::IsOpen()) Trace("OnEndGameDeath", {{"ball", go.name()}});
+    OnEndGameDeath.Raise(go);
+}
+
+void EventManager::PlayerTravel(float v) {
+    if (TraceFile::IsOpen()) Trace("OnPlayerTravel", {{"fraction", v}});
+    OnPlayerTravel.Raise(v);
+}
+
+void EventManager::BallAugment(int v) {
+    if (TraceFile::IsOpen()) Trace("OnBallAugment", {{"amount", v}});
+    OnBallAugment.Raise(v);
+}
+
+void EventManager::ResetTransform(Transform& trans) {
+    trans.setPosition(glm::vec3(0.0f));
+    trans.setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Reflection.h"
+
+/// Reads and writes the level number in the preference store ("CurrentLevel", 1 when absent).
+/// The operations use no state of the component: once a preference manager has been published
+/// they keep working after its scene has been unloaded.
+class PreferenceManager final : public Component {
+public:
+    static inline Ref<PreferenceManager> instance;
+
+    /// The stored level number, 1 when none is stored. Throws MissingReferenceError when no
+    /// preference manager has been published in this run.
+    static int CurrentLevel();
+    /// Stores `targetValue` as the level number (same failure as CurrentLevel).
+    static void SetCurrentLevel(int targetValue);
+
+    /// Whether a preference manager has been published in this run.
+    static bool IsPublished() { return everPublished_; }
+
+    static constexpr const char* kLevelKey = "CurrentLevel";
+
+protected:
+    void Awake() override;
+
+private:
+    static void RequirePublished();
+    static inline bool everPublished_ = false;
+};

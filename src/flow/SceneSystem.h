@@ -1,0 +1,43 @@
+#pragma once
+#include "flow/SceneTypes.h"
+#include "platform/Component.h"
+#include "platform/Reflection.h"
+#include "platform/Routine.h"
+
+/// The scene's role in the flow: the logo scene moves on to the loading scene, the loading scene
+/// loads the level the stored level number selects, a level scene announces its start and loads
+/// the next level (or the same one) when the level ends.
+class SceneSystem final : public Component {
+public:
+    static void Reflect(Fields<SceneSystem>& f);
+    static inline Ref<SceneSystem> instance;
+
+    bool hasTutorial = false;
+    bool interstitialLoadingScene = false;
+    bool singleSceneGame = false;
+    SceneTypes sceneType = SceneTypes::None;
+
+    /// Handler on OnSceneEnd: loads the level scene for the stored level number.
+    void SceneEndSceneSystem() { LoadLevel(); }
+    /// Reloads the level scene for the stored level number.
+    void RestartGame() { LoadLevel(); }
+
+    /// Build index of the level scene for the stored level number; -1 (logged) when the build
+    /// list has no level scene.
+    int SceneToLoad() const;
+    float LoadingProgress() const { return loadingProgress; }
+
+protected:
+    void Awake() override;
+    void Start() override { SceneLoader(); }
+    void OnDisable() override { SetEvents(false); }
+
+private:
+    void LoadLevel();
+    void SceneLoader();
+    void SetEvents(bool enable);
+    Routine LoadLoadingScene();
+    Routine LoadGameScene();
+
+    float loadingProgress = 0.0f;
+};

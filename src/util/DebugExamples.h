@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/Component.h"
+
+/// Exercises the rich-text and log operations once, before its first frame.
+class DebugExamples final : public Component {
+protected:
+    void Start() override;
+};

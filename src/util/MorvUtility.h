@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+class Object;
+
+/// Small services for any component: rich-text decorations, prefixed log operations and
+/// delayed calls. (The input wrappers of this class live beside the input components.)
+class MorvUtility {
+public:
+    MorvUtility() = delete;
+
+    /// Calls `funtionToDelay` once, `delayDuration` game seconds from now, on a routine of the
+    /// game manager; dropped silently when there is no game manager or it goes first.
+    static void FunctionDelayer(std::function<void()> funtionToDelay, float delayDuration);
+
+    /// "<color=" + color + "> " + myString + "</color>"
+    static std::string Color(std::string_view myString, std::string_view color);
+    static std::string Bold(std::string_view myString);
+    static std::string Italic(std::string_view myString);
+
+    /// Prefixed log operations; in the shipped game their sink writes nothing.
+    static void Log(const Object& myObj, std::string_view msg);
+    static void LogSuccess(const Object& myObj, std::string_view msg);
+    static void LogError(const Object& myObj, std::string_view msg);
+
+private:
+    using LogMethod = void (*)(std::string_view, const Object&);
+    static void DoLog(LogMethod method, std::string_view prefix, const Object& obj, std::string_view msg);
+};
