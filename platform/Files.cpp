@@ -83,7 +83,19 @@ void AtomicFileWriter::Write(const void* data, std::size_t size) {
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);
+        written_ += static_cast<std::uint64_t>(written);
     }
+    StartWriteback();
+}
+
+// Hands each full stretch of written data to the disk at once, so that a large file is written
+// out while the caller still produces it and Commit()'s flush only waits for the tail.
+void AtomicFileWriter::StartWriteback() {
+    constexpr std::uint64_t kStretch = 8u << 20;
+    if (written_ - flushing_ < kStretch) return;
+    std::uint64_t length = (written_ - flushing_) / kStretch * kStretch;
+    ::sync_file_range(fd_, static_cast<off_t>(flushing_), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+    flushing_ += length;  // a refusal only means Commit() flushes more; it changes nothing else
 }
 
 void AtomicFileWriter::Commit() {

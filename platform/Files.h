@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -42,7 +43,11 @@ public:
     const std::filesystem::path& TemporaryPath() const { return temp_; }
 
 private:
+    void StartWriteback();
+
     std::filesystem::path target_;
     std::filesystem::path temp_;
     int fd_ = -1;
+    std::uint64_t written_ = 0;  // bytes written so far
+    std::uint64_t flushing_ = 0;  // bytes already handed to the disk
 };
