@@ -1,0 +1,141 @@
+#include "persistence/Encryption.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "persistence/CryptoHelpException.h"
+#include "persistence/DecryptingStream.h"
+#include "persistence/EncryptingStream.h"
+#include "platform/BinaryReader.h"
+#include "platform/FileReader.h"
+#include "platform/FileWriter.h"
+#include "platform/Files.h"
+#include "platform/LittleEndian.h"
+#include "platform/crypto/ParallelSha256.h"
+#include "platform/crypto/Pbkdf2.h"
+#include "platform/crypto/RandomBytes.h"
+
+namespace MorvGames::SaveSystem {
+namespace {
+using Crypto::ByteView;
+using Salt = std::array<std::uint8_t, 16>;
+using Header = std::array<std::uint8_t, 16>;  // payload length, then the check tag
+constexpr int kKeyIterations = 1000;
+
+template <std::size_t N>
+std::array<std::uint8_t, N> GenerateRandomBytes() {
+    std::array<std::uint8_t, N> bytes{};
+    Crypto::RandomBytes(bytes);
+    return bytes;
+}
+
+/// The AES-256-CBC cipher of a file: key derived from the password and the file's salt.
+template <class Cipher>
+Cipher CreateRijndael(std::string_view password, const Salt& salt, const Crypto::AesIv& iv) {
+    Crypto::Bytes derived = Crypto::Pbkdf2HmacSha1(Crypto::AsBytes(password), salt, kKeyIterations, 32);
+    Crypto::Aes256Key key{};
+    std::copy(derived.begin(), derived.end(), key.begin());
+    return Cipher(key, iv);
+}
+
+bool CheckByteArrays(ByteView b1, ByteView b2) { return std::ranges::equal(b1, b2); }
+
+Header MakeHeader(std::int64_t length) {
+    Header header{};
+    LittleEndian::Store(length, header.data());
+    LittleEndian::Store(Encryption::FcTag, header.data() + 8);
+    return header;
+}
+
+// Copies the plain input through the cipher, hashing each chunk beside the encryption.
+void CopyEncrypted(FileReader& input, EncryptingStream& stream, Crypto::ParallelSha256& digest,
+                   std::vector<std::uint8_t>& buffer) {
+    for (;;) {
+        std::size_t got = input.Read(buffer.data(), buffer.size());
+        if (got == 0) return;
+        ByteView chunk(buffer.data(), got);
+        digest.Begin(chunk);
+        stream.Write(chunk);
+        digest.Wait();
+    }
+}
+
+// Copies up to `length` payload bytes out, stopping early when the data ends, so that a stored
+// length the file cannot hold costs no more than the file itself. Returns the count written.
+// Decryption outruns SHA-256, so the two buffers take turns: one chunk is hashed while the next
+// is read, decrypted and written.
+std::int64_t CopyDecrypted(DecryptingStream& stream, FileWriter& output, Crypto::ParallelSha256& digest,
+                           std::array<std::vector<std::uint8_t>, 2>& buffers, std::int64_t length) {
+    std::int64_t written = 0;
+    for (std::size_t turn = 0; written < length; turn ^= 1) {
+        std::vector<std::uint8_t>& buffer = buffers[turn];
+        auto want =
+            static_cast<std::size_t>(std::min<std::int64_t>(length - written, Encryption::BufferSize));
+        std::size_t got = stream.Read(buffer.data(), want);
+        digest.Begin({buffer.data(), got});  // waits for the other buffer's hash first
+        output.Write(buffer.data(), got);
+        written += static_cast<std::int64_t>(got);
+        if (got < want) break;
+    }
+    digest.Wait();
+    return written;
+}
+}  // namespace
+
+void Encryption::EncryptFile(const std::filesystem::path& inFile, const std::filesystem::path& outFile,
+                             std::string_view password) {
+    FileReader input(inFile);
+    AtomicFileWriter output(outFile);
+    const auto length = static_cast<std::int64_t>(input.Size());
+    std::vector<std::uint8_t> buffer(BufferSize);
+    const auto iv = GenerateRandomBytes<16>();
+    const auto salt = GenerateRandomBytes<16>();
+    EncryptingStream stream(output, CreateRijndael<Crypto::Aes256CbcEncryptor>(password, salt, iv));
+    output.Write(iv.data(), iv.size());
+    output.Write(salt.data(), salt.size());
+
+    Crypto::ParallelSha256 digest;
+    stream.Write(MakeHeader(length));
+    CopyEncrypted(input, stream, digest, buffer);
+    stream.Write(digest.Final());
+    stream.Close();
+    output.Commit();
+}
+
+void Encryption::DecryptFile(const std::filesystem::path& inFile, const std::filesystem::path& outFile,
+                             std::string_view password) {
+    FileReader input(inFile);
+    FileWriter output(outFile);
+    std::array<std::vector<std::uint8_t>, 2> buffers{std::vector<std::uint8_t>(BufferSize),
+                                                     std::vector<std::uint8_t>(BufferSize)};
+    Crypto::AesIv iv{};
+    Salt salt{};
+    // Short reads are not checked here: a file too short for them has no header either.
+    input.Read(iv.data(), iv.size());
+    input.Read(salt.data(), salt.size());
+    DecryptingStream stream(input, CreateRijndael<Crypto::Aes256CbcDecryptor>(password, salt, iv));
+
+    Header header{};
+    if (stream.Read(header.data(), header.size()) != header.size()) {
+        throw EndOfDataError("unable to read beyond the end of the stream in '" + inFile.string() + "'");
+    }
+    const auto length = LittleEndian::Load<std::int64_t>(header.data());
+    if (LittleEndian::Load<std::uint64_t>(header.data() + 8) != FcTag)
+        throw CryptoHelpException("File destroyed");
+
+    Crypto::ParallelSha256 digest;
+    const std::int64_t written = CopyDecrypted(stream, output, digest, buffers, length);
+    const Crypto::Sha256Digest computed = digest.Final();
+    output.Close();
+    // A negative length, or one longer than the data, can never verify; the digest is not even
+    // there to read, so this is reported as what it is.
+    if (written != length) throw CryptoHelpException("File size mismatch");
+
+    Crypto::Sha256Digest stored{};
+    if (stream.Read(stored.data(), stored.size()) != stored.size() || !CheckByteArrays(stored, computed)) {
+        throw CryptoHelpException("File destroyed");
+    }
+    stream.Close();
+}
+}  // namespace MorvGames::SaveSystem
