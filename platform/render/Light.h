@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Reflection.h"
+#include "platform/render/LiveList.h"
+
+/// The sun: a directional light shining along its transform's forward, with the ambient light
+/// of the sky that fills the shadowed sides, and a shadow cast onto the scene.
+class Light final : public Component {
+public:
+    static void Reflect(Fields<Light>& f);
+
+    /// The first enabled light on an active object; null when there is none (the renderer then
+    /// uses a default sun from above and behind the camera).
+    static Light* main();
+
+    Color color() const { return color_; }
+    void setColor(const Color& c) { color_ = c; }
+    float intensity() const { return intensity_; }
+    void setIntensity(float i) { intensity_ = i; }
+    /// Light that reaches every surface, shadowed or not.
+    Color ambientColor() const { return ambient_; }
+    void setAmbientColor(const Color& c) { ambient_ = c; }
+    bool shadows() const { return shadows_; }
+    /// 0 = no visible shadow, 1 = the direct light is fully blocked.
+    float shadowStrength() const { return shadowStrength_; }
+    /// World direction the light travels in (the transform's forward).
+    glm::vec3 direction() const;
+
+    static const std::vector<Light*>& All() { return LiveList<Light>::All(); }
+
+protected:
+    void OnEnable() override { LiveList<Light>::Add(this); }
+    void OnDisable() override { LiveList<Light>::Remove(this); }
+
+private:
+    Color color_{1.0f, 0.97f, 0.92f, 1.0f};
+    float intensity_ = 1.0f;
+    Color ambient_{0.55f, 0.6f, 0.7f, 1.0f};
+    bool shadows_ = true;
+    float shadowStrength_ = 0.55f;
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include <algorithm>
+#include <vector>
+
+/// The enabled instances of one component kind, kept by the components themselves (added in
+/// OnEnable, removed in OnDisable), so a backend can visit them each frame without searching
+/// the scene or allocating. Pointers are valid until the end of the current frame's work.
+template <class T>
+class LiveList {
+public:
+    static const std::vector<T*>& All() { return list(); }
+    static void Add(T* item) {
+        auto& l = list();
+        if (std::find(l.begin(), l.end(), item) == l.end()) l.push_back(item);
+    }
+    /// Keeps the order of the others (creation order decides which camera is main).
+    static void Remove(T* item) { std::erase(list(), item); }
+
+private:
+    static std::vector<T*>& list() {
+        static std::vector<T*> items;
+        return items;
+    }
+};

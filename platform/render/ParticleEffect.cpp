@@ -1,0 +1,131 @@
+#include "platform/render/ParticleEffect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+void ParticleEffect::Reflect(Fields<ParticleEffect>& f) {
+    f.Field("duration", &ParticleEffect::duration_)
+        .Field("looping", &ParticleEffect::looping_)
+        .Field("playOnAwake", &ParticleEffect::playOnAwake_)
+        .Field("startLifetime", &ParticleEffect::startLifetime_)
+        .Field("startSpeed", &ParticleEffect::startSpeed_)
+        .Field("startSize", &ParticleEffect::startSize_)
+        .Field("startColor", &ParticleEffect::startColor_)
+        .Field("gravityModifier", &ParticleEffect::gravityModifier_)
+        .Field("drag", &ParticleEffect::drag_)
+        .Field("rateOverTime", &ParticleEffect::rateOverTime_)
+        .Field("burstCount", &ParticleEffect::burstCount_)
+        .Field("maxParticles", &ParticleEffect::maxParticles_)
+        .Field("shapeRadius", &ParticleEffect::shapeRadius_)
+        .Field("spreadAngle", &ParticleEffect::spreadAngle_)
+        .Field("endSize", &ParticleEffect::endSize_)
+        .Field("fadeOut", &ParticleEffect::fadeOut_)
+        .Field("simulationSpace", &ParticleEffect::space_);
+}
+BALLCHAIN_COMPONENT(ParticleEffect);
+
+void ParticleEffect::Awake() {
+    maxParticles_ = std::clamp(maxParticles_, 0, 10000);
+    // Full capacity up front: emitting never allocates once the effect exists.
+    particles_.reserve(static_cast<std::size_t>(maxParticles_));
+    // A generator of its own, so effects never shift the game's seeded random sequence.
+    rng_ = 0x9E3779B97F4A7C15ull ^ instanceId();
+    if (playOnAwake_) Play();
+}
+
+void ParticleEffect::OnEnable() { LiveList<ParticleEffect>::Add(this); }
+void ParticleEffect::OnDisable() { LiveList<ParticleEffect>::Remove(this); }
+void ParticleEffect::Update() { Simulate(Time::deltaTime()); }
+
+void ParticleEffect::Play() {
+    if (playing_ && emitting_) return;
+    playing_ = emitting_ = true;
+    playTime_ = 0.0f;
+    emitCarry_ = 0.0f;
+    Emit(burstCount_);
+}
+
+void ParticleEffect::Stop(bool clear) {
+    emitting_ = false;
+    playing_ = false;
+    if (clear) particles_.clear();
+}
+
+void ParticleEffect::Emit(int count) {
+    for (int i = 0; i < count; ++i) EmitOne();
+}
+
+float ParticleEffect::NextUnit() {
+    // xorshift64*: cheap and good enough for where a spark flies.
+    rng_ ^= rng_ >> 12;
+    rng_ ^= rng_ << 25;
+    rng_ ^= rng_ >> 27;
+    return static_cast<float>((rng_ * 2685821657736338717ull) >> 40) / 16777216.0f;
+}
+
+void ParticleEffect::EmitOne() {
+    if (static_cast<int>(particles_.size()) >= maxParticles_) return;
+    // A direction inside the cone around +z: uniform in solid angle.
+    const float cosMax = std::cos(std::clamp(spreadAngle_, 0.0f, 180.0f) * Math::Deg2Rad);
+    const float z = 1.0f - NextUnit() * (1.0f - cosMax);
+    const float phi = NextUnit() * 6.2831853f;
+    const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    glm::vec3 dir(r * std::cos(phi), r * std::sin(phi), z);
+    glm::vec3 pos = dir * (shapeRadius_ * NextUnit());
+    if (space_ == SimulationSpace::World) {
+        const Transform& t = transform();
+        pos = t.TransformPoint(pos);
+        dir = t.TransformDirection(dir);
+    }
+    const float lifetime = startLifetime_ * (0.75f + 0.5f * NextUnit());
+    const float speed = startSpeed_ * (0.6f + 0.8f * NextUnit());
+    particles_.push_back({pos, dir * speed, 0.0f, std::max(lifetime, 1e-3f), startSize_});
+}
+
+void ParticleEffect::Simulate(float dt) {
+    if (dt <= 0.0f) return;
+    if (emitting_) {
+        playTime_ += dt;
+        float emitTime = dt;
+        if (!looping_ && playTime_ >= duration_) {
+            emitTime -= playTime_ - duration_;
+            emitting_ = false;
+        }
+        emitCarry_ += rateOverTime_ * std::max(emitTime, 0.0f);
+        const int due = static_cast<int>(emitCarry_);
+        emitCarry_ -= static_cast<float>(due);
+        Emit(due);
+    }
+    glm::vec3 gravity(0.0f, -9.81f * gravityModifier_, 0.0f);
+    if (space_ == SimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
+    const float keep = std::max(0.0f, 1.0f - drag_ * dt);
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity = p.velocity * keep + gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+glm::vec3 ParticleEffect::WorldPosition(const Particle& p) const {
+    return space_ == SimulationSpace::World ? p.position : transform().TransformPoint(p.position);
+}
+
+Color ParticleEffect::ColorOf(const Particle& p) const {
+    Color c = startColor_;
+    if (fadeOut_) {
+        const float t = Math::Clamp01(p.age / p.lifetime);
+        c.a *= 1.0f - t * t;  // holds its colour, then fades quickly at the end
+    }
+    return c;
+}
+
+float ParticleEffect::SizeOf(const Particle& p) const {
+    const float t = Math::Clamp01(p.age / p.lifetime);
+    return p.size * (1.0f + (endSize_ - 1.0f) * t);
+}
