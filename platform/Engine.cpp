@@ -351,7 +351,7 @@ void RunDelayedDestroys() {
     for (auto it = list.begin(); it != list.end();) {
         if (!it->target) {
             it = list.erase(it);
-        } else if (Time::time() + 1e-9 >= it->dueAt) {
+        } else if (Time::time() + kTimeSlack >= it->dueAt) {
             E().destroyQueue.push_back(it->target);
             it = list.erase(it);
         } else {

@@ -90,8 +90,8 @@ bool Due(const RoutineState& s) {
     if (s.suspendedInFrame >= Time::frameCount()) return false;  // waits always span a frame
     switch (s.wait) {
         case WaitKind::NextFrame: return true;
-        case WaitKind::GameSeconds: return Time::time() + 1e-9 >= s.wakeAt;
-        case WaitKind::RealSeconds: return Time::unscaledTime() + 1e-9 >= s.wakeAt;
+        case WaitKind::GameSeconds: return Time::time() + kTimeSlack >= s.wakeAt;
+        case WaitKind::RealSeconds: return Time::unscaledTime() + kTimeSlack >= s.wakeAt;
         case WaitKind::Until: return s.until && s.until();
         default: return false;
     }
@@ -204,7 +204,7 @@ void RoutineScheduler::RunFrame() {
     auto& calls = S().calls;
     std::vector<DelayedCall> due;
     for (auto it = calls.begin(); it != calls.end();) {
-        if (it->requestedInFrame < Time::frameCount() && Time::time() + 1e-9 >= it->dueAt) {
+        if (it->requestedInFrame < Time::frameCount() && Time::time() + kTimeSlack >= it->dueAt) {
             due.push_back(std::move(*it));
             it = calls.erase(it);
         } else {

@@ -1,5 +1,9 @@
 #pragma once
 
+/// Timers compare against game time with this slack: frame times are floats, so a wait of
+/// 0.1 s over five 0.02 s frames must not miss its frame by a rounding error.
+inline constexpr double kTimeSlack = 1e-6;
+
 /// Engine time. Game time is real time scaled by timeScale; with timeScale 0 nothing in game time
 /// advances (no physics steps, no waits, no tweens) but frame calls still run.
 class Time {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Reflection.h"
 #include "platform/SceneObjects.h"
 #include "platform/Time.h"
@@ -70,4 +73,70 @@ TEST_F(LifecycleTest, InstantiatingALiveObjectPointsInnerReferencesIntoTheCopy) 
     EXPECT_EQ(copy.GetComponent<Probe>()->buddy.get(), &copiedChild);
     EXPECT_EQ(copiedChild.GetComponent<Probe>()->buddy.get(), &outsider);
     EXPECT_EQ(copiedChild.transform().position(), glm::vec3(1, 2, 3));
+}
+
+namespace {
+class Faulty : public Component {
+public:
+    Ref<GameObject> missing;
+    int updates = 0;
+
+protected:
+    void Update() override {
+        ++updates;
+        missing->SetActive(false);  // never set: throws a missing-reference error
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AFailingCallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
+    LogCapture log;
+    GameObject& bad = GameObject::Create("Bad");
+    Faulty& faulty = bad.AddComponent<Faulty>();
+    GameObject::Create("Good").AddComponent<Probe>();
+    Engine::Step(0.02);
+    Engine::Step(0.02);
+    EXPECT_EQ(faulty.updates, 2);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Update of component on 'Bad' failed: reference not set"), 2) << log.Text();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "probe:Update"), 2);
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesChildrenAndActivationEnablesThemAgain) {
+    GameObject& parent = GameObject::Create("P");
+    GameObject& child = GameObject::Create("C");
+    child.transform().SetParent(&parent.transform());
+    Probe& probe = child.AddComponent<Probe>();
+    probe.tag = "child";
+    g_calls.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    Engine::Step(0.02);
+    parent.SetActive(true);
+    Engine::Step(0.02);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"child:OnDisable", "child:OnEnable", "child:Start", "child:Update"}));
+}
+
+TEST_F(LifecycleTest, ComponentsOfAnInactiveObjectWakeOnFirstActivation) {
+    GameObject& object = GameObject::Create("Sleeper");
+    object.SetActive(false);
+    object.AddComponent<Probe>();
+    EXPECT_TRUE(g_calls.empty());
+    object.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"probe:Awake", "probe:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, HandlesOfDestroyedComponentsReadEmptyAndThrowOnUse) {
+    GameObject& object = GameObject::Create("A");
+    Ref<Probe> probe(object.AddComponent<Probe>());
+    Destroy(*probe);
+    Engine::Step(0.02);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(object.GetComponent<Probe>(), nullptr);
+    EXPECT_THROW(probe->tag.size(), MissingReferenceError);
+    Ref<GameObject> delayed(object);
+    Destroy(object, 0.1f);
+    for (int i = 0; i < 4; ++i) Engine::Step(0.02);
+    EXPECT_TRUE(delayed);
+    Engine::Step(0.02);
+    EXPECT_FALSE(delayed);
 }

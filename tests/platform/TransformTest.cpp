@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "flow/EventManager.h"
+#include "platform/GameObject.h"
+#include "support/GameHarness.h"
+
+namespace {
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST(Transforms, EulerAnglesApplyZThenXThenYAndReadBackInZeroTo360) {
+    for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(0, 350, 0), glm::vec3(300, 45, 5), glm::vec3(0, 0, 0)}) {
+        ExpectNear(Math::EulerAngles(Math::Euler(e)), e, 1e-3f);
+    }
+    ExpectNear(Math::Euler(0, 90, 0) * Math::Forward, glm::vec3(1, 0, 0));
+    ExpectNear(Math::Euler(90, 0, 0) * Math::Forward, glm::vec3(0, -1, 0));
+    const glm::vec3 negative = Math::EulerAngles(Math::Euler(0, -10, 0));
+    EXPECT_NEAR(negative.y, 350.0f, 1e-3f);
+}
+
+TEST(Transforms, ParentingKeepsOrReplacesTheWorldPose) {
+    GameHarness game;
+    GameObject& parent = GameObject::Create("P");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setEulerAngles({0, 90, 0});
+    GameObject& child = GameObject::Create("C");
+    child.transform().setPosition({0, 0, 5});
+    child.transform().SetParent(&parent.transform(), true);
+    ExpectNear(child.transform().position(), {0, 0, 5});
+    ExpectNear(child.transform().localPosition(), {-5, 0, -10});
+
+    GameObject& other = GameObject::Create("O");
+    other.transform().setLocalPosition({0, 0, 1});
+    other.transform().SetParent(&parent.transform(), false);
+    ExpectNear(other.transform().position(), {11, 0, 0});
+    ExpectNear(parent.transform().forward(), {1, 0, 0});
+}
+
+TEST(Transforms, RotateAroundMovesAndTurns) {
+    GameHarness game;
+    Transform& t = GameObject::Create("T").transform();
+    t.setPosition({1, 0, 0});
+    t.RotateAround({0, 0, 0}, Math::Up, 90);
+    ExpectNear(t.position(), {0, 0, -1});
+    ExpectNear(t.forward(), {1, 0, 0});  // a quarter turn about up takes forward to the right
+}
+
+TEST(Transforms, ResetTransformOfAChildGoesToTheWorldOriginWithItsParentsRotation) {
+    GameHarness game;
+    GameObject& parent = GameObject::Create("P");
+    parent.transform().setPosition({3, 4, 5});
+    parent.transform().setEulerAngles({0, 30, 0});
+    GameObject& child = GameObject::Create("C");
+    child.transform().SetParent(&parent.transform(), false);
+    child.transform().setLocalPosition({1, 1, 1});
+    child.transform().setLocalEulerAngles({10, 0, 0});
+    child.transform().setLocalScale({2, 2, 2});
+    EventManager::ResetTransform(child.transform());
+    ExpectNear(child.transform().position(), {0, 0, 0});
+    ExpectNear(child.transform().localEulerAngles(), {0, 0, 0});
+    ExpectNear(child.transform().eulerAngles(), {0, 30, 0});
+    ExpectNear(child.transform().localScale(), {2, 2, 2});
+}
