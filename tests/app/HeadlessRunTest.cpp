@@ -1,0 +1,89 @@
+// Runs the real program, as a player or a tool would.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+
+namespace {
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+ProgramRun Ballchain(const std::string& args) {
+    ProgramRun run;
+    const std::string command = std::string(BALLCHAIN_BINARY_DIR) + "/src/ballchain " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+}  // namespace
+
+TEST(HeadlessRun, LevelFiveStartsBuildIndexThreeAndTracesTheRoad) {
+    TempDir dir;
+    const ProgramRun run = Ballchain("--headless --level 5 --seconds 3 --data-dir " + dir.path().string() + " --trace " +
+                              (dir / "trace.jsonl").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("level 5 starts"), std::string::npos) << run.output;
+
+    std::vector<std::string> road;
+    for (const auto& line : ReadTrace(dir / "trace.jsonl")) {
+        ASSERT_TRUE(line.contains("frame") && line.contains("time")) << line.dump();
+        if (line["type"] == "scene") road.push_back("scene " + std::to_string(line["index"].get<int>()));
+        if (line["type"] == "event") road.push_back(line["name"].get<std::string>());
+    }
+    EXPECT_EQ(road, (std::vector<std::string>{"scene 0", "scene 1", "scene 3", "OnSceneStart"}));
+
+    // The level number persists: the next run without --level starts the same level.
+    const ProgramRun again = Ballchain("--headless --seconds 2 --data-dir " + dir.path().string());
+    EXPECT_NE(again.output.find("level 5 starts"), std::string::npos) << again.output;
+}
+
+TEST(HeadlessRun, ValidateChecksTheShippedAssetsAndReportsBrokenOnes) {
+    const ProgramRun good = Ballchain("--validate");
+    EXPECT_EQ(good.status, 0) << good.output;
+
+    TempDir dir;
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "build.json") << R"({"scenes": ["scenes/A.json", "scenes/B.json"]})";
+    std::ofstream(dir / "scenes/A.json") << R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";
+    std::ofstream(dir / "scenes/B.json") << R"({"objects": [{"name": "Y", "components": [{"type": "SceneSystem", "sceneType": "Lobby"}]}]})";
+    const ProgramRun bad = Ballchain("--validate --assets " + dir.path().string());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.output.find("scenes/A.json: object 'X', component 'Nope': unknown component type"), std::string::npos)
+        << bad.output;
+    EXPECT_NE(bad.output.find("scenes/B.json: object 'Y', component 'SceneSystem', field 'sceneType'"), std::string::npos)
+        << bad.output;
+}
+
+TEST(HeadlessRun, BadArgumentsAndBrokenStartScenesExitNonZeroWithAMessage) {
+    const ProgramRun help = Ballchain("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+
+    const ProgramRun badFlag = Ballchain("--headless --level -3");
+    EXPECT_EQ(badFlag.status, 2);
+    EXPECT_NE(badFlag.output.find("--level"), std::string::npos) << badFlag.output;
+
+    TempDir dir;
+    std::ofstream(dir / "build.json") << R"({"scenes": ["nowhere.json"]})";
+    const ProgramRun broken = Ballchain("--headless --assets " + dir.path().string() + " --data-dir " + (dir / "d").string());
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.output.find("nowhere.json"), std::string::npos) << broken.output;
+}
