@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Reflection.h"
+#include "platform/render/LiveList.h"
+
+/// The root of a screen-space interface. Its children are laid out in canvas units, scaled to
+/// the screen from `referenceResolution`: the scale blends between matching the width (0) and
+/// the height (1) by `matchWidthOrHeight`. The canvas places its own object at the screen
+/// centre with that scale, so world positions of interface objects are screen pixels.
+/// Widgets are drawn in tree order (later siblings on top); canvases by `sortingOrder`.
+class Canvas final : public Component {
+public:
+    static void Reflect(Fields<Canvas>& f);
+
+    /// Screen pixels per canvas unit for the current screen size.
+    float scaleFactor() const;
+    /// The canvas's size in canvas units.
+    glm::vec2 size() const;
+    int sortingOrder() const { return sortingOrder_; }
+
+    /// Places the canvas on the screen and lays out every active object under it.
+    void Layout();
+    /// Lays out every enabled canvas (the renderer and the event system call it).
+    static void LayoutAll();
+
+    /// Every enabled canvas on an active object, in creation order.
+    static const std::vector<Canvas*>& All() { return LiveList<Canvas>::All(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override { LiveList<Canvas>::Remove(this); }
+    void Update() override;
+
+private:
+    glm::vec2 referenceResolution_{1080.0f, 1920.0f};
+    float matchWidthOrHeight_ = 0.5f;
+    int sortingOrder_ = 0;
+};

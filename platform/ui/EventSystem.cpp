@@ -1,0 +1,108 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/UIRect.h"
+
+namespace {
+struct PressState {
+    Ref<GameObject> pressed;  // object that took the press
+    Ref<Component> down, drag, up, click;
+    glm::vec2 pressPosition{0.0f};
+    glm::vec2 last{0.0f};
+    long frame = -1;
+};
+PressState& S() {
+    static PressState state;
+    return state;
+}
+
+void HitTest(Transform& node, const glm::vec2& screen, GameObject*& hit) {
+    GameObject& object = node.gameObject();
+    if (!object.activeSelf()) return;
+    if (Graphic* g = object.GetComponent<Graphic>(); g && g->enabled() && g->raycastTarget())
+        if (UIRect* rect = object.GetComponent<UIRect>())
+            if (rect->Contains(glm::vec2(node.InverseTransformPoint(glm::vec3(screen, 0.0f))))) hit = &object;
+    for (Transform* child : node.children()) HitTest(*child, screen, hit);
+}
+
+// The nearest component implementing I, from `object` up through its parents.
+template <class I>
+Component* FindHandler(GameObject* object) {
+    for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+    return nullptr;
+}
+
+template <class I, class Call>
+void Send(const Ref<Component>& target, const char* what, Call call) {
+    Component* c = target.get();
+    if (!c || !c->isActiveAndEnabled()) return;
+    Engine::Guard(c, what, [&] { call(*dynamic_cast<I*>(c)); });
+}
+}  // namespace
+
+GameObject* EventSystem::Raycast(const glm::vec2& screen) {
+    // Canvases drawn later (higher sorting order) are on top; stable for equal orders.
+    const auto& canvases = Canvas::All();
+    GameObject* top = nullptr;
+    int topOrder = 0;
+    for (Canvas* canvas : canvases) {
+        GameObject* hit = nullptr;
+        HitTest(canvas->transform(), screen, hit);
+        if (hit && (!top || canvas->sortingOrder() >= topOrder)) {
+            top = hit;
+            topOrder = canvas->sortingOrder();
+        }
+    }
+    return top;
+}
+
+bool EventSystem::IsPointerOverGameObject() { return Raycast(glm::vec2(Input::mousePosition())) != nullptr; }
+
+void EventSystem::Process() {
+    PressState& s = S();
+    if (s.frame == Time::frameCount()) return;
+    s.frame = Time::frameCount();
+    Canvas::LayoutAll();
+    const glm::vec2 pos(Input::mousePosition());
+    PointerEventData data;
+    data.position = pos;
+
+    if (Input::GetMouseButtonDown(0)) {
+        GameObject* hit = Raycast(pos);
+        s.down = FindHandler<PointerDownHandler>(hit);
+        s.drag = FindHandler<DragHandler>(hit);
+        s.up = FindHandler<PointerUpHandler>(hit);
+        s.click = FindHandler<PointerClickHandler>(hit);
+        s.pressed = hit;
+        s.pressPosition = s.last = pos;
+        data.pressPosition = pos;
+        data.pressed = hit;
+        Send<PointerDownHandler>(s.down, "OnPointerDown", [&](PointerDownHandler& h) { h.OnPointerDown(data); });
+    }
+    data.pressPosition = s.pressPosition;
+    data.pressed = s.pressed.get();
+    if (s.pressed && Input::GetMouseButton(0) && pos != s.last) {
+        data.delta = pos - s.last;
+        s.last = pos;
+        Send<DragHandler>(s.drag, "OnDrag", [&](DragHandler& h) { h.OnDrag(data); });
+    }
+    if (Input::GetMouseButtonUp(0) && s.pressed) {
+        Send<PointerUpHandler>(s.up, "OnPointerUp", [&](PointerUpHandler& h) { h.OnPointerUp(data); });
+        if (s.click && FindHandler<PointerClickHandler>(Raycast(pos)) == s.click.get())
+            Send<PointerClickHandler>(s.click, "OnPointerClick", [&](PointerClickHandler& h) { h.OnPointerClick(data); });
+        s = PressState{nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, s.frame};
+    }
+}
+
+void EventSystem::Reset() { S() = PressState{}; }
