@@ -76,6 +76,9 @@ protected:
     /// A joint on this object broke under `breakForce` (the force that exceeded its limit).
     virtual void OnJointBreak(float /*breakForce*/) {}
     virtual void OnApplicationQuit() {}
+    /// Checks the values a data file gave this component, once every reference of the file is
+    /// resolved; throw DataError to refuse the file (the loader names file, object and component).
+    virtual void ValidateLoaded() const {}
 
 private:
     friend class GameObject;

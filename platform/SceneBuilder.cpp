@@ -69,8 +69,22 @@ bool SceneBuilder::Finish() {
         }
     }
     deferred_.clear();
+    if (errors_.empty()) ValidateComponents();
     if (!errors_.empty()) Lifecycle::DiscardSilently(objects_);
     return errors_.empty();
+}
+
+// Checks that need the whole file: a component's own rules about its values and its siblings.
+void SceneBuilder::ValidateComponents() {
+    for (const auto& object : objects_) {
+        for (const auto& component : object->components_) {
+            try {
+                component->ValidateLoaded();
+            } catch (const DataError& e) {
+                Error({object->path(), component->typeName(), ""}, e.what());
+            }
+        }
+    }
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::TakeObjects() {

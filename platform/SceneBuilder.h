@@ -46,6 +46,7 @@ private:
     void ApplyTransform(GameObject& object, const Json& node);
     void AddComponents(GameObject& object, const Json& list, bool overrides);
     void Error(const Location& where, const std::string& message);
+    void ValidateComponents();
 
     std::string file_;
     bool isTemplate_ = false;
