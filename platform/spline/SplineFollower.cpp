@@ -1,0 +1,47 @@
+#include "platform/spline/SplineFollower.h"
+
+#include <algorithm>
+
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+BALLCHAIN_COMPONENT(SplineFollower);
+
+void SplineFollower::Reflect(Fields<SplineFollower>& f) {
+    f.Field("spline", &SplineFollower::spline_)
+        .Field("followSpeed", &SplineFollower::followSpeed_)
+        .Field("startPercent", &SplineFollower::startPercent_)
+        .Field("applyRotation", &SplineFollower::applyRotation);
+}
+
+void SplineFollower::setFollowSpeed(float speed) { followSpeed_ = std::max(speed, 0.0f); }
+
+void SplineFollower::setSpline(SplinePath* path) {
+    spline_ = path;
+    if (spline_) SetPercent(percent_);
+}
+
+void SplineFollower::Awake() {
+    followSpeed_ = std::max(followSpeed_, 0.0f);
+    if (spline_) SetPercent(startPercent_);
+}
+
+void SplineFollower::SetPercent(double percent) {
+    if (!spline_) {
+        percent_ = percent;
+        return;
+    }
+    percent_ = spline_->Normalize(percent);
+    Apply();
+}
+
+void SplineFollower::Update() {
+    if (!spline_ || followSpeed_ <= 0.0f || Time::deltaTime() <= 0.0f) return;
+    SetPercent(spline_->Travel(percent_, double(followSpeed_) * Time::deltaTime()));
+}
+
+void SplineFollower::Apply() {
+    result_ = spline_->Evaluate(percent_);
+    if (applyRotation) transform().SetPositionAndRotation(result_.position, result_.rotation());
+    else transform().setPosition(result_.position);
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Reflection.h"
+#include "platform/spline/ExtrudedMesh.h"
+#include "platform/spline/SizeModifier.h"
+#include "platform/spline/SplinePath.h"
+
+/// The track's surface: a cross-section swept along a path, widened where the size modifier's
+/// keys say so. The cross-section is a line of points (x across the path, to its right; y up),
+/// walked from left to right; its faces look to the left of each step, so a floor from -x to +x
+/// faces up. The mesh is built at creation and on Rebuild, in this object's local space.
+///
+/// Scene files: {"type": "SplineMesh", "spline": "Track", "shape": [[-2, 0.5], [-2, 0], [2, 0],
+/// [2, 0.5]], "spacing": 0.5, "sizeModifier": [{"outerStart": 0.4, "outerEnd": 0.6, "size": 1}]}.
+class SplineMesh final : public Component {
+public:
+    static void Reflect(Fields<SplineMesh>& f);
+
+    /// The keys of the size modifier, in list order.
+    const std::vector<SizeModifierKey>& sizeModifierKeys() const { return keys_; }
+    void setSizeModifierKeys(std::vector<SizeModifierKey> keys);
+    const std::vector<glm::vec2>& shape() const { return shape_; }
+    void setShape(std::vector<glm::vec2> shape);
+
+    /// The generated triangles; valid until the next Rebuild.
+    const ExtrudedMesh& mesh() const { return mesh_; }
+    /// Sweeps the cross-section along the path again (after the path or the keys changed).
+    void Rebuild();
+
+    SplinePath* spline() const { return spline_.get(); }
+    void setSpline(SplinePath* path) { spline_ = path; }
+
+protected:
+    void Awake() override;
+    void ValidateLoaded() const override;
+
+private:
+    void AddRing(const SplineSample& at, double widthScale, float along);
+
+    Ref<SplinePath> spline_;
+    std::vector<glm::vec2> shape_{{-2.0f, 0.5f}, {-2.0f, 0.0f}, {2.0f, 0.0f}, {2.0f, 0.5f}};
+    float spacing_ = 0.5f;
+    std::vector<SizeModifierKey> keys_;
+    ExtrudedMesh mesh_;
+};
