@@ -1,0 +1,75 @@
+#include "platform/camera/CameraTargetGroup.h"
+
+#include <algorithm>
+
+#include "platform/Transform.h"
+
+BALLCHAIN_COMPONENT(CameraTargetGroup);
+
+void CameraTargetGroup::Reflect(Fields<CameraTargetGroup>& f) { f.Field("members", &CameraTargetGroup::members_); }
+
+void CameraTargetGroup::AddMember(Transform& target, float weight, float radius) {
+    if (FindMember(target) >= 0) return;
+    members_.push_back({Ref<Transform>(target), weight, radius});
+}
+
+void CameraTargetGroup::RemoveMember(Transform& target) {
+    const int index = FindMember(target);
+    if (index >= 0) members_.erase(members_.begin() + index);
+}
+
+int CameraTargetGroup::FindMember(const Transform& target) const {
+    for (std::size_t i = 0; i < members_.size(); ++i)
+        if (members_[i].target.get() == &target) return static_cast<int>(i);
+    return -1;
+}
+
+int CameraTargetGroup::liveCount() const {
+    return static_cast<int>(
+        std::count_if(members_.begin(), members_.end(), [](const Member& m) { return m.target && m.weight > 0.0f; }));
+}
+
+CameraTargetGroup::Sphere CameraTargetGroup::BoundingSphere() const {
+    glm::vec3 sum(0.0f);
+    float weights = 0.0f;
+    for (const Member& m : members_) {
+        const Transform* t = m.target.get();
+        if (!t || m.weight <= 0.0f) continue;
+        sum += t->position() * m.weight;
+        weights += m.weight;
+    }
+    if (weights <= 0.0f) return {transform().position(), 0.0f};
+    Sphere sphere{sum / weights, 0.0f};
+    for (const Member& m : members_) {
+        const Transform* t = m.target.get();
+        if (!t || m.weight <= 0.0f) continue;
+        sphere.radius = std::max(sphere.radius, glm::length(t->position() - sphere.center) + std::max(m.radius, 0.0f));
+    }
+    return sphere;
+}
+
+void CameraTargetGroup::LateUpdate() {
+    std::erase_if(members_, [](const Member& m) { return !m.target; });
+    if (liveCount() > 0) transform().setPosition(BoundingSphere().center);
+}
+
+void FieldCodec<CameraTargetGroup::Member>::Read(const Json& j, CameraTargetGroup::Member& v, ReadContext& ctx) {
+    if (!j.is_object() || !j.contains("target")) field_detail::Fail("an object with a target, weight and radius", j);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "target") FieldCodec<Ref<Transform>>::Read(*it, v.target, ctx);
+        else if (it.key() == "weight") FieldCodec<float>::Read(*it, v.weight, ctx);
+        else if (it.key() == "radius") FieldCodec<float>::Read(*it, v.radius, ctx);
+        else throw DataError("unknown key '" + it.key() + "' in a camera target (target, weight, radius)");
+    }
+}
+
+Json FieldCodec<CameraTargetGroup::Member>::Write(const CameraTargetGroup::Member& v) {
+    return Json{{"target", FieldCodec<Ref<Transform>>::Write(v.target)}, {"weight", v.weight}, {"radius", v.radius}};
+}
+
+void FieldCodec<CameraTargetGroup::Member>::Copy(const CameraTargetGroup::Member& src, CameraTargetGroup::Member& dst,
+                                                 const CopyContext& ctx) {
+    FieldCodec<Ref<Transform>>::Copy(src.target, dst.target, ctx);
+    dst.weight = src.weight;
+    dst.radius = src.radius;
+}
