@@ -7,14 +7,17 @@
 /// Shared by every callback list: raises in progress keep the handler arrays they read alive,
 /// so arrays replaced during a raise are freed only when the outermost raise has finished.
 namespace callback_detail {
-void EnterRaise() noexcept;
-void LeaveRaise() noexcept;
+inline int raiseDepth = 0;          // raises in progress (all on the main thread)
+inline bool retiredPending = false;  // arrays wait to be freed after the outermost raise
 /// Frees `block` now, or after the outermost raise in progress.
 void Retire(void* block) noexcept;
+void FreeRetired() noexcept;
 
 struct RaiseScope {
-    RaiseScope() noexcept { EnterRaise(); }
-    ~RaiseScope() { LeaveRaise(); }
+    RaiseScope() noexcept { ++raiseDepth; }
+    ~RaiseScope() {
+        if (--raiseDepth == 0 && retiredPending) FreeRetired();
+    }
     RaiseScope(const RaiseScope&) = delete;
     RaiseScope& operator=(const RaiseScope&) = delete;
 };

@@ -1,0 +1,94 @@
+// One raise of an event with N handlers, against a plain loop over function pointers and over
+// std::function in the same run. Each handler does the same small work: add its argument to a
+// counter. Report: time per handler (ns) = time per iteration / N.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "flow/CallbackList.h"
+
+namespace {
+struct Counter {
+    float total = 0;
+    void Hit(float v) { total += v; }
+};
+
+constexpr int kMaxHandlers = 200;
+Counter g_counters[kMaxHandlers];
+
+// One free function per counter, so the baseline's handlers touch separate memory just as the
+// list's handlers do (one shared counter would make the loop wait on its own stores).
+template <int I>
+void FreeHit(float v) {
+    g_counters[I].total += v;
+}
+template <int... I>
+std::vector<void (*)(float)> MakeFreeHits(std::integer_sequence<int, I...>) {
+    return {&FreeHit<I>...};
+}
+
+void BM_CallbackListRaise(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CallbackList<float> list;
+    for (int i = 0; i < n; ++i) list.Add<&Counter::Hit>(&g_counters[static_cast<std::size_t>(i)]);
+    for (auto _ : state) {
+        list.Raise(1.0f);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_handler"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+float g_shared = 0;
+void SharedHit(float v) { g_shared += v; }
+
+// The plainest loop: one function through a pointer, all calls adding to one counter.
+void BM_FunctionPointerLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<void (*)(float)> handlers(static_cast<std::size_t>(n), &SharedHit);
+    benchmark::DoNotOptimize(handlers.data());
+    for (auto _ : state) {
+        for (auto* f : handlers) f(1.0f);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_handler"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// One function per handler, each with its own counter, as separate listeners would be.
+void BM_DistinctFunctionPointerLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<void (*)(float)> handlers = MakeFreeHits(std::make_integer_sequence<int, kMaxHandlers>());
+    handlers.resize(static_cast<std::size_t>(n));
+    benchmark::DoNotOptimize(handlers.data());
+    for (auto _ : state) {
+        for (auto* f : handlers) f(1.0f);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_handler"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_StdFunctionLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::function<void(float)>> handlers;
+    for (int i = 0; i < n; ++i) {
+        Counter* c = &g_counters[static_cast<std::size_t>(i)];
+        handlers.emplace_back([c](float v) { c->Hit(v); });
+    }
+    for (auto _ : state) {
+        for (auto& f : handlers) f(1.0f);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_handler"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+}  // namespace
+
+BENCHMARK(BM_CallbackListRaise)->Arg(1)->Arg(10)->Arg(200);
+BENCHMARK(BM_FunctionPointerLoop)->Arg(1)->Arg(10)->Arg(200);
+BENCHMARK(BM_DistinctFunctionPointerLoop)->Arg(1)->Arg(10)->Arg(200);
+BENCHMARK(BM_StdFunctionLoop)->Arg(1)->Arg(10)->Arg(200);
+BENCHMARK_MAIN();
