@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
+#include "platform/render/Camera.h"
 
 namespace {
 Routine Delay(std::function<void()> call, float seconds) {
@@ -36,6 +37,11 @@ void MorvUtility::LogSuccess(const Object& myObj, std::string_view msg) {
 
 void MorvUtility::LogError(const Object& myObj, std::string_view msg) {
     DoLog(&ErrorSink, Color("⁉ ", "red"), myObj, msg);
+}
+
+::Camera* MorvUtility::Camera() {
+    if (!_camera) _camera = ::Camera::main();
+    return _camera.get();
 }
 
 void MorvUtility::DoLog(LogMethod, std::string_view, const Object&, std::string_view) {

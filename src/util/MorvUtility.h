@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
-class Object;
+#include "platform/Object.h"
+
+class Camera;
 
 /// Small services for any component: rich-text decorations, prefixed log operations and
 /// delayed calls. (The input wrappers of this class live beside the input components.)
@@ -25,7 +27,12 @@ public:
     static void LogSuccess(const Object& myObj, std::string_view msg);
     static void LogError(const Object& myObj, std::string_view msg);
 
+    /// The scene's main camera, looked up on the first read and kept for later reads (looked up
+    /// again only once the kept camera has been destroyed).
+    static ::Camera* Camera();
+
 private:
+    static inline Ref<::Camera> _camera;
     using LogMethod = void (*)(std::string_view, const Object&);
     static void DoLog(LogMethod method, std::string_view prefix, const Object& obj, std::string_view msg);
 };

@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/render/Camera.h"
 #include "support/GameHarness.h"
 
 TEST(MorvUtility, RichTextTags) {
@@ -22,4 +23,14 @@ TEST(MorvUtility, LogOperationsWriteNothingInTheShippedGame) {
     game.Frames(1);
     MorvUtility::LogError(object, "direct");
     EXPECT_TRUE(log.Lines().empty()) << log.Text();
+}
+
+TEST(MorvUtility, TheMainCameraIsLookedUpOnceAndKept) {
+    GameHarness game;
+    ::Camera& first = GameObject::Create("Main Camera").AddComponent<::Camera>();
+    EXPECT_EQ(MorvUtility::Camera(), &first);
+    first.setEnabled(false);
+    ::Camera& second = GameObject::Create("Other Camera").AddComponent<::Camera>();
+    ASSERT_EQ(::Camera::main(), &second);
+    EXPECT_EQ(MorvUtility::Camera(), &first) << "later reads return the kept camera without a look-up";
 }
