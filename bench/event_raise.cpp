@@ -29,6 +29,12 @@ std::vector<void (*)(float)> MakeFreeHits(std::integer_sequence<int, I...>) {
     return {&FreeHit<I>...};
 }
 
+// Adds the time per handler call, in ns, to the report.
+void ReportPerHandler(benchmark::State& state, int handlers) {
+    state.counters["ns_per_handler"] = benchmark::Counter(static_cast<double>(state.iterations()) * handlers,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_CallbackListRaise(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     CallbackList<float> list;
@@ -37,8 +43,7 @@ void BM_CallbackListRaise(benchmark::State& state) {
         list.Raise(1.0f);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_handler"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportPerHandler(state, n);
 }
 
 float g_shared = 0;
@@ -53,8 +58,7 @@ void BM_FunctionPointerLoop(benchmark::State& state) {
         for (auto* f : handlers) f(1.0f);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_handler"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportPerHandler(state, n);
 }
 
 // One function per handler, each with its own counter, as separate listeners would be.
@@ -67,8 +71,7 @@ void BM_DistinctFunctionPointerLoop(benchmark::State& state) {
         for (auto* f : handlers) f(1.0f);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_handler"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportPerHandler(state, n);
 }
 
 void BM_StdFunctionLoop(benchmark::State& state) {
@@ -82,8 +85,7 @@ void BM_StdFunctionLoop(benchmark::State& state) {
         for (auto& f : handlers) f(1.0f);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_handler"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportPerHandler(state, n);
 }
 }  // namespace
 
