@@ -1,6 +1,8 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,11 +25,39 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+fs::path ReusableBeside(const fs::path& target) {
+    return target.parent_path() / ("." + target.filename().string() + ".tmp");
+}
+
 fs::path TemporaryBeside(const fs::path& target) {
     static std::mt19937_64 rng{std::random_device{}()};
     std::ostringstream name;
     name << "." << target.filename().string() << ".tmp-" << ::getpid() << "-" << std::hex << rng();
     return target.parent_path() / name.str();
+}
+
+// Opens, locks and empties the reusable temporary file of a target. Returns -1 with errno set
+// when it cannot be created, or -1 with errno EWOULDBLOCK when a live writer holds it.
+int OpenReusable(const fs::path& temp) {
+    for (;;) {
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        // The writer that held it may have renamed it into place meanwhile: then this is the
+        // target itself and must not be emptied; open the name again.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::stat(temp.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            if (::ftruncate(fd, 0) == 0) return fd;
+        }
+        ::close(fd);
+    }
 }
 }  // namespace
 
@@ -60,15 +90,23 @@ bool Delete(const fs::path& path) {
 }
 }  // namespace Files
 
-AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)), temp_(TemporaryBeside(target_)) {
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+// One temporary name per target, locked while in use: a writer that was killed leaves that one
+// file, which the next write takes over, so crashes never pile up files beside the target. A
+// second live writer of the same target finds it locked and writes under a unique name.
+AtomicFileWriter::AtomicFileWriter(fs::path target)
+    : target_(std::move(target)), temp_(ReusableBeside(target_)) {
+    fd_ = OpenReusable(temp_);
+    if (fd_ < 0 && errno == EWOULDBLOCK) {
+        temp_ = TemporaryBeside(target_);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
     if (fd_ < 0) throw FileError(Describe(temp_, "cannot create"));
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
     if (fd_ >= 0) {
+        ::unlink(temp_.c_str());  // before the lock goes with the close
         ::close(fd_);
-        ::unlink(temp_.c_str());
     }
 }
 
@@ -101,16 +139,11 @@ void AtomicFileWriter::StartWriteback() {
 void AtomicFileWriter::Commit() {
     if (fd_ < 0) throw FileError("second commit to '" + target_.string() + "'");
     if (::fsync(fd_) != 0) throw FileError(Describe(temp_, "cannot flush"));
+    // Renamed while still open and locked: once the lock goes, the name must no longer lead to
+    // this file, or another writer could take it over and empty it.
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) throw FileError(Describe(target_, "cannot replace"));
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) {
-        ::unlink(temp_.c_str());
-        throw FileError(Describe(temp_, "cannot close"));
-    }
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        std::string message = Describe(target_, "cannot replace");
-        ::unlink(temp_.c_str());
-        throw FileError(message);
-    }
+    if (::close(fd) != 0) throw FileError(Describe(target_, "cannot close"));
     SyncFolder(target_.parent_path());
 }

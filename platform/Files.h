@@ -28,7 +28,8 @@ bool Delete(const std::filesystem::path& path);
 
 /// Streams a replacement for a file: write chunks, then Commit() to put it in place crash-safely
 /// (flush, rename, flush the folder). Destroyed without Commit() it removes its temporary file
-/// and leaves the old file untouched.
+/// and leaves the old file untouched. The temporary file is ".<name>.tmp" beside the target; a
+/// killed writer's one is taken over by the next write of the same target.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::filesystem::path target);
@@ -48,6 +49,6 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temp_;
     int fd_ = -1;
-    std::uint64_t written_ = 0;  // bytes written so far
+    std::uint64_t written_ = 0;   // bytes written so far
     std::uint64_t flushing_ = 0;  // bytes already handed to the disk
 };
