@@ -34,6 +34,8 @@ RuntimePlatform Application::platform() {
 #endif
 }
 
+std::filesystem::path Application::defaultPersistentDataPath() { return DefaultDataPath(); }
+
 const std::filesystem::path& Application::persistentDataPath() {
     auto& path = DataPath();
     if (path.empty()) SetPersistentDataPath(DefaultDataPath());

@@ -12,6 +12,8 @@ public:
     /// --data-dir, else BALLCHAIN_DATA_DIR, else $XDG_DATA_HOME/ballchain, else
     /// ~/.local/share/ballchain. Created on first use.
     static const std::filesystem::path& persistentDataPath();
+    /// The folder persistentDataPath() picks when none is set, without creating it (for tools).
+    static std::filesystem::path defaultPersistentDataPath();
     /// Sets the data folder (before anything has used it; the preference store reloads from it).
     static void SetPersistentDataPath(const std::filesystem::path& path);
 

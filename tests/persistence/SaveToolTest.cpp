@@ -1,0 +1,119 @@
+// The ballchain-save program run as its users run it, on a data folder made by the game's assets.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "SaveableFixture.h"
+#include "persistence/LevelProgression.h"
+#include "persistence/Resource.h"
+#include "platform/Files.h"
+
+using MorvGames::SaveSystem::LevelProgression;
+using MorvGames::SaveSystem::Resource;
+namespace fs = std::filesystem;
+
+namespace {
+struct Result {
+    int status;
+    std::string out;
+};
+
+std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The line of `out` that starts with `start`, or "".
+std::string LineOf(const std::string& out, const std::string& start) {
+    for (std::size_t at = 0; at < out.size();) {
+        std::size_t end = out.find('\n', at);
+        std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind(start, 0) == 0) return line;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return "";
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = Files::ReadAll(entry.path());
+    }
+    return files;
+}
+}  // namespace
+
+class SaveTool : public SaveableFixture {
+protected:
+    void SetUp() override {
+        SaveableFixture::SetUp();
+        WriteAssetFile("Coins", R"("maximum": 100)", "Resource");
+        WriteAssetFile("Level", "", "LevelProgression");
+        Asset<Resource>("Coins").SetAmount(42);
+        Asset<LevelProgression>("Level").SetCurrentLevel(7);
+    }
+
+    Result Tool(const std::string& args) const {
+        std::string command =
+            "BALLCHAIN_ASSETS=" + Quote(assets.path()) + " " BALLCHAIN_SAVE_TOOL " " + args + " 2>&1";
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        std::string out;
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+        int status = ::pclose(pipe);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    }
+};
+
+TEST_F(SaveTool, ListNamesEachFilesAssetAndVerdictAndChangesNothing) {
+    std::string damaged = Files::ReadAll(StoredFile("Level"));
+    damaged[60] ^= 1;
+    Files::WriteAtomically(StoredFile("Level"), damaged);
+    Files::WriteAtomically(data / "stranger", "not ours");
+    Files::WriteAtomically(data / ("temp" + StoredFile("Coins").filename().string()), "abcd");
+    const auto before = Snapshot(data.path());
+
+    Result list = Tool("list " + Quote(data.path()));
+    EXPECT_EQ(list.status, 0) << list.out;
+    const std::string coins = StoredFile("Coins").filename().string();
+    const std::string level = StoredFile("Level").filename().string();
+    EXPECT_TRUE(Has(LineOf(list.out, coins + " "), "Coins (Resource)")) << list.out;
+    EXPECT_TRUE(Has(LineOf(list.out, coins + " "), " ok")) << list.out;
+    EXPECT_TRUE(Has(LineOf(list.out, level + " "), "Level (LevelProgression)")) << list.out;
+    EXPECT_TRUE(Has(LineOf(list.out, level + " "), "File destroyed")) << list.out;
+    EXPECT_TRUE(Has(LineOf(list.out, "stranger "), " ? ")) << list.out;
+    EXPECT_TRUE(Has(LineOf(list.out, "temp" + coins), "plain temporary file of a save")) << list.out;
+    EXPECT_EQ(Snapshot(data.path()), before);
+}
+
+TEST_F(SaveTool, ShowPrintsTheRecordInHexAndAsFields) {
+    Result coins = Tool("show " + Quote(StoredFile("Coins")));
+    EXPECT_EQ(coins.status, 0) << coins.out;
+    EXPECT_NE(coins.out.find("Coins (Resource), record of 4 bytes"), std::string::npos) << coins.out;
+    EXPECT_NE(coins.out.find("0000  2a 00 00 00"), std::string::npos) << coins.out;
+    EXPECT_NE(coins.out.find("amount = 42"), std::string::npos) << coins.out;
+    EXPECT_NE(Tool("show " + Quote(StoredFile("Level"))).out.find("currentLevel = 7"), std::string::npos);
+}
+
+TEST_F(SaveTool, VerifyAndDecryptReportTheExactFailure) {
+    EXPECT_EQ(Tool("verify " + Quote(StoredFile("Coins"))).status, 0);
+    std::string bytes = Files::ReadAll(StoredFile("Coins"));
+    bytes[7] ^= '\x80';  // through the vector into the stored length
+    Files::WriteAtomically(data / "bad", bytes);
+    Result verify = Tool("verify " + Quote(data / "bad"));
+    EXPECT_EQ(verify.status, 1);
+    EXPECT_NE(verify.out.find(": File size mismatch"), std::string::npos) << verify.out;
+
+    Result decrypt = Tool("decrypt " + Quote(data / "bad") + " " + Quote(assets / "out"));
+    EXPECT_EQ(decrypt.status, 1);
+    EXPECT_FALSE(Files::Exists(assets / "out")) << "no unverified payload is left behind";
+
+    Files::WriteAtomically(assets / "plain", "any bytes at all");
+    EXPECT_EQ(Tool("encrypt " + Quote(assets / "plain") + " " + Quote(assets / "sealed")).status, 0);
+    EXPECT_EQ(Tool("decrypt " + Quote(assets / "sealed") + " " + Quote(assets / "out")).status, 0);
+    EXPECT_EQ(Files::ReadAll(assets / "out"), "any bytes at all");
+    EXPECT_EQ(Tool("frobnicate").status, 2);
+}
