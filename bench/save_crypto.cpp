@@ -14,7 +14,10 @@
 #include <string>
 
 #include "persistence/Encryption.h"
+#include "persistence/Resource.h"
+#include "platform/Application.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/crypto/RandomBytes.h"
 
 using MorvGames::SaveSystem::Encryption;
@@ -91,6 +94,25 @@ void RegisterFor(const std::string& where, Workspace& w) {
     add("OpensslSha256", [ws](auto&) { ws->Openssl("dgst -sha256 '" + ws->plain.string() + "'"); });
 }
 
+// One write of a Resource: the 4-byte record written, encrypted into its 96-byte file and put
+// in place crash-safely (two flushes to disk and a rename).
+void RegisterResourceSave(const std::string& where, const fs::path& folder) {
+    benchmark::RegisterBenchmark(("ResourceSave/" + where).c_str(),
+                                 [folder](benchmark::State& state) {
+                                     Application::SetPersistentDataPath(folder);
+                                     MorvGames::SaveSystem::Resource coins;
+                                     coins.setName("Coins");
+                                     coins.Enable();
+                                     std::int32_t amount = 0;
+                                     for (auto _ : state) coins.SetAmount(++amount);
+                                     coins.RemoveStoredFile();
+                                 })
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->Repetitions(9)
+        ->ReportAggregatesOnly(true);
+}
+
 // Keeps the medians and prints each figure against its reference at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -110,6 +132,11 @@ public:
             Ratio("EncryptFile", "OpensslEncryptSync", where);
             Ratio("DecryptFile", "OpensslDecrypt", where);
             Ratio("DecryptFile", "OpensslSha256", where);
+        }
+        for (const char* where : {"/disk", "/memory"}) {
+            std::string name = std::string("ResourceSave") + where;
+            if (medians_.count(name))
+                std::printf("  %-20s %8.3f ms per save\n", name.c_str(), medians_[name]);
         }
     }
 
@@ -133,6 +160,9 @@ int main(int argc, char** argv) {
     // Memory-backed files make flushing free, which leaves the cipher and digest work alone.
     std::optional<Workspace> memory;
     if (fs::is_directory("/dev/shm")) RegisterFor("memory", memory.emplace("/dev/shm"));
+    Log::SetEcho(false);  // every save logs a line
+    RegisterResourceSave("disk", disk.dir);
+    if (memory) RegisterResourceSave("memory", memory->dir);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
