@@ -87,6 +87,7 @@ private:
     friend class Transform;
     friend class SceneBuilder;
     friend class Cloning;
+    friend class PhysicsWorld;  // delivers trigger, collision and joint-break notices
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
