@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/Reflection.h"
+#include "platform/physics/Collider.h"
+
+/// A sphere of `radius` around `center`, scaled by the largest axis of the transform's scale.
+class SphereCollider final : public Collider {
+public:
+    SphereCollider();
+    static void Reflect(Fields<SphereCollider>& f);
+
+    float radius() const { return radius_; }
+    void setRadius(float radius);
+
+private:
+    float radius_ = 0.5f;
+};

@@ -1,0 +1,165 @@
+// Trigger and collision pairs found after each step, and the notices they raise.
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/SceneObjects.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/backendConvert.h"
+#include "platform/physics/backendWorld.h"
+
+namespace {
+constexpr float kTouchDistance = 1e-3f;  // points closer than this count as touching
+
+const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
+
+// The collider a contact point belongs to: an object's own collider, or the part of a body
+// that the compound child index names.
+ColliderState* Resolve(const ObjectTag* tag, int childIndex) {
+    if (tag->collider && !tag->collider->body) return tag->collider;
+    if (tag->collider && tag->trigger) return tag->collider;
+    const BodyState* body = tag->body;
+    if (!body || body->solids.empty()) return nullptr;
+    if (body->solids.size() == 1) return body->solids[0];
+    if (childIndex >= 0 && childIndex < int(body->solids.size())) return body->solids[std::size_t(childIndex)];
+    return body->solids[0];
+}
+
+glm::vec3 BodyVelocity(const ColliderState* c) {
+    if (!c->body || !c->body->inWorld) return glm::vec3(0.0f);
+    return bt::V(c->body->body->getLinearVelocity());
+}
+}  // namespace
+
+GameObject& Collision::gameObject() const { return collider->gameObject(); }
+
+void PhysicsWorld::FindContacts() {
+    nextTriggerList_.clear();
+    nextCollisionList_.clear();
+    nextTriggers_.clear();
+    nextCollisions_.clear();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const ObjectTag* t0 = TagOf(m->getBody0());
+        const ObjectTag* t1 = TagOf(m->getBody1());
+        if (!t0 || !t1) continue;
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getDistance() > kTouchDistance) continue;
+            ColliderState* c0 = Resolve(t0, pt.m_index0);
+            ColliderState* c1 = Resolve(t1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool swap = c1 < c0;
+            const PairKey key{swap ? c1 : c0, swap ? c0 : c1};
+            Touch touch{swap ? c1 : c0, swap ? c0 : c1, m, !swap};
+            const bool trigger = t0->trigger || t1->trigger;
+            auto& list = trigger ? nextTriggerList_ : nextCollisionList_;
+            auto& map = trigger ? nextTriggers_ : nextCollisions_;
+            if (map.try_emplace(key, list.size()).second) list.push_back(touch);
+        }
+    }
+
+    for (const Touch& t : nextTriggerList_) {
+        if (triggerPairs_.count(PairKey{t.a, t.b})) continue;
+        QueueToObjects(Notice::TriggerEnter, *t.a->owner, *t.b->owner, nullptr);
+        QueueToObjects(Notice::TriggerEnter, *t.b->owner, *t.a->owner, nullptr);
+    }
+    for (const Touch& t : triggerList_) {
+        if (nextTriggers_.count(PairKey{t.a, t.b})) continue;
+        QueueToObjects(Notice::TriggerExit, *t.a->owner, *t.b->owner, nullptr);
+        QueueToObjects(Notice::TriggerExit, *t.b->owner, *t.a->owner, nullptr);
+    }
+    for (const Touch& t : nextCollisionList_) {
+        if (collisionPairs_.count(PairKey{t.a, t.b})) continue;
+        for (int side = 0; side < 2; ++side) {
+            ColliderState* self = side == 0 ? t.a : t.b;
+            ColliderState* other = side == 0 ? t.b : t.a;
+            const bool selfIsBody0 = side == 0 ? t.aIsBody0 : !t.aIsBody0;
+            Collision c;
+            c.collider = other->owner;
+            if (other->body) c.rigidbody = other->body->owner;
+            c.relativeVelocity = BodyVelocity(other) - BodyVelocity(self);
+            for (int p = 0; p < t.manifold->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = t.manifold->getContactPoint(p);
+                if (pt.getDistance() > kTouchDistance) continue;
+                ContactPoint cp;
+                cp.point = bt::V(selfIsBody0 ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+                // Bullet's normal points from body 1 toward body 0.
+                cp.normal = bt::V(selfIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
+                cp.separation = pt.getDistance();
+                cp.thisCollider = self->owner;
+                cp.otherCollider = other->owner;
+                c.contacts.push_back(cp);
+            }
+            QueueToObjects(Notice::CollisionEnter, *self->owner, *other->owner, &c);
+        }
+    }
+    triggerList_.swap(nextTriggerList_);
+    collisionList_.swap(nextCollisionList_);
+    triggerPairs_.swap(nextTriggers_);
+    collisionPairs_.swap(nextCollisions_);
+}
+
+void PhysicsWorld::ForgetPairs(const ColliderState* s) {
+    auto forget = [s](std::vector<Touch>& list, std::unordered_map<PairKey, std::size_t, PairHash>& map) {
+        const std::size_t before = list.size();
+        std::erase_if(list, [s](const Touch& t) { return t.a == s || t.b == s; });
+        if (list.size() == before) return;
+        map.clear();
+        for (std::size_t i = 0; i < list.size(); ++i) map.emplace(PairKey{list[i].a, list[i].b}, i);
+    };
+    forget(triggerList_, triggerPairs_);
+    forget(collisionList_, collisionPairs_);
+}
+
+// A notice goes to the receiving collider's object and, when that collider is a part of a body
+// on another object, to the body's object as well.
+void PhysicsWorld::QueueToObjects(Notice::Kind kind, Collider& receiver, Collider& other, const Collision* collision) {
+    auto queue = [&](GameObject& target) {
+        Notice n{kind, Ref<GameObject>(target), Ref<Collider>(other), collision ? *collision : Collision{}, 0.0f, {}};
+        notices_.push_back(std::move(n));
+    };
+    queue(receiver.gameObject());
+    const ColliderState* s = receiver.state_;
+    if (s && s->body && &s->body->owner->gameObject() != &receiver.gameObject()) queue(s->body->owner->gameObject());
+}
+
+void PhysicsWorld::Deliver() {
+    std::vector<Notice> pending;
+    pending.swap(notices_);
+    std::vector<Ref<Component>> receivers;
+    for (Notice& n : pending) {
+        GameObject* target = n.target.get();
+        if (target) {
+            receivers.clear();
+            for (const auto& c : target->components()) receivers.emplace_back(c.get());
+            for (const Ref<Component>& ref : receivers) {
+                Component* c = ref.get();
+                if (!c || !c->isActiveAndEnabled()) continue;
+                switch (n.kind) {
+                    case Notice::TriggerEnter:
+                        if (Collider* other = n.other.get())
+                            Engine::Guard(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*other); });
+                        break;
+                    case Notice::TriggerExit:
+                        if (Collider* other = n.other.get())
+                            Engine::Guard(c, "OnTriggerExit", [&] { c->OnTriggerExit(*other); });
+                        break;
+                    case Notice::CollisionEnter:
+                        if (n.other) Engine::Guard(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(n.collision); });
+                        break;
+                    case Notice::JointBreak:
+                        Engine::Guard(c, "OnJointBreak", [&] { c->OnJointBreak(n.force); });
+                        break;
+                }
+            }
+        }
+        // The broken joint goes once its object has heard of it.
+        if (n.kind == Notice::JointBreak)
+            if (ConfigurableJoint* joint = n.joint.get()) DestroyImmediate(*joint);
+    }
+}

@@ -1,0 +1,116 @@
+// Rigid bodies: gravity, drag, forces, kinematic motion and the pose hand-over with transforms.
+#include <cmath>
+
+#include "PhysicsFixture.h"
+
+using BodyTest = PhysicsTest;
+
+TEST_F(BodyTest, FreeFallMatchesHalfGTSquaredWithinOneStep) {
+    GameObject& ball = Sphere("Ball", {0, 100, 0});
+    const int steps = 50;
+    Steps(steps);
+    const float t = steps * kDt;
+    const float g = 9.81f;
+    const float expected = 100.0f - 0.5f * g * t * t;
+    // Each step moves at most g·t·dt further than the exact curve.
+    EXPECT_NEAR(ball.transform().position().y, expected, g * t * kDt);
+    EXPECT_NEAR(ball.GetComponent<Rigidbody>()->velocity().y, -g * t, 1e-3f);
+}
+
+TEST_F(BodyTest, DragScalesVelocityByOneOverOnePlusDragDtEachStep) {
+    struct Case {
+        float drag;
+        int steps;
+    };
+    for (const Case c : {Case{0.0f, 10}, Case{0.5f, 25}, Case{2.0f, 25}, Case{10.0f, 5}}) {
+        Engine::Reset();
+        Rigidbody& rb = *Sphere("Ball", {0, 0, 0}).GetComponent<Rigidbody>();
+        rb.setUseGravity(false);
+        rb.setDrag(c.drag);
+        rb.setAngularDrag(c.drag);
+        rb.setVelocity({10, 0, 0});
+        rb.setAngularVelocity({0, 4, 0});
+        Steps(c.steps);
+        const float factor = std::pow(1.0f / (1.0f + c.drag * kDt), float(c.steps));
+        EXPECT_NEAR(rb.velocity().x, 10.0f * factor, 1e-3f) << "drag " << c.drag;
+        EXPECT_NEAR(rb.angularVelocity().y, 4.0f * factor, 1e-3f) << "drag " << c.drag;
+    }
+}
+
+TEST_F(BodyTest, ForceModesChangeVelocityAsDocumented) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // velocity after one step, mass 2, vector (1, 0, 0)
+    };
+    for (const Case c : {Case{ForceMode::Force, kDt / 2}, Case{ForceMode::Acceleration, kDt},
+                         Case{ForceMode::Impulse, 0.5f}, Case{ForceMode::VelocityChange, 1.0f}}) {
+        Engine::Reset();
+        Rigidbody& rb = *Sphere("Ball", {0, 0, 0}).GetComponent<Rigidbody>();
+        rb.setUseGravity(false);
+        rb.setAngularDrag(0);
+        rb.setMass(2);
+        Steps(1);  // in the world
+        rb.AddForce({1, 0, 0}, c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb.velocity().x, c.expected, 1e-5f) << int(c.mode);
+    }
+}
+
+TEST_F(BodyTest, TeleportedDynamicBodyContinuesFromItsNewPlace) {
+    GameObject& ball = Sphere("Ball", {0, 0, 0});
+    ball.GetComponent<Rigidbody>()->setUseGravity(false);
+    Steps(2);
+    ball.transform().setPosition({5, 6, 7});
+    Steps(1);
+    EXPECT_EQ(ball.transform().position(), glm::vec3(5, 6, 7));
+}
+
+TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
+    GameObject& pusher = Box("Pusher", {-2, 0, 0}, {1, 1, 1});
+    Rigidbody& kinematic = pusher.AddComponent<Rigidbody>();
+    kinematic.setIsKinematic(true);
+    GameObject& ball = Sphere("Ball", {0, 0, 0});
+    ball.GetComponent<Rigidbody>()->setUseGravity(false);
+    Steps(1);
+    for (int i = 0; i < 50; ++i) {
+        pusher.transform().Translate({0.06f, 0, 0});  // 3 m/s
+        Steps(1);
+    }
+    EXPECT_NEAR(pusher.transform().position().x, 1.0f, 1e-4f) << "the kinematic body stays where it was put";
+    EXPECT_GT(ball.transform().position().x, pusher.transform().position().x + 0.9f) << "the ball is pushed ahead";
+    EXPECT_GT(ball.GetComponent<Rigidbody>()->velocity().x, 2.0f);
+}
+
+TEST_F(BodyTest, NothingMovesWhileTheTimeScaleIsZero) {
+    GameObject& ball = Sphere("Ball", {0, 10, 0});
+    Rigidbody& rb = *ball.GetComponent<Rigidbody>();
+    rb.setVelocity({1, 0, 0});
+    Steps(1);
+    const glm::vec3 before = ball.transform().position();
+    const long stepsBefore = Physics::Inspect().steps;
+    Time::setTimeScale(0.0f);
+    Steps(20);
+    EXPECT_EQ(ball.transform().position(), before);
+    EXPECT_EQ(Physics::Inspect().steps, stepsBefore);
+    Time::setTimeScale(1.0f);
+    Steps(1);
+    EXPECT_NE(ball.transform().position(), before);
+}
+
+TEST_F(BodyTest, NonFiniteInputsAreRefusedAndTheBodyStaysFinite) {
+    LogCapture log;
+    Rigidbody& rb = *Sphere("Ball", {0, 0, 0}).GetComponent<Rigidbody>();
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    rb.setVelocity({nan, 0, 0});
+    rb.AddForce({inf, 0, 0}, ForceMode::Impulse);
+    rb.AddTorque({0, nan, 0});
+    rb.setMass(nan);
+    rb.setDrag(inf);  // infinite drag is a valid (if odd) value: it stops the body
+    Steps(3);
+    const PhysicsStats stats = Physics::Inspect();
+    EXPECT_EQ(stats.nonFiniteBodies, 0u);
+    EXPECT_EQ(stats.repairedBodies, 0u);
+    EXPECT_TRUE(std::isfinite(rb.transform().position().y));
+    EXPECT_EQ(log.Count(LogLevel::Error), 4) << log.Text();
+}
