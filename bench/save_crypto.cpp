@@ -84,12 +84,10 @@ void RegisterFor(const std::string& where, Workspace& w) {
     // openssl enc with its output flushed to disk, as EncryptFile's crash-safe replace does.
     add("OpensslEncryptSync", [ws](benchmark::State& state) {
         ws->Openssl("enc -aes-256-cbc" + ws->Key() + ws->InOut(ws->plain, ws->toolCipher));
-        if (std::system(("sync '" + ws->toolCipher.string() + "'").c_str()) != 0)
-            state.SkipWithError("sync failed");
+        if (std::system(("sync '" + ws->toolCipher.string() + "'").c_str()) != 0) state.SkipWithError("sync failed");
     });
-    add("OpensslDecrypt", [ws](auto&) {
-        ws->Openssl("enc -d -aes-256-cbc" + ws->Key() + ws->InOut(ws->toolCipher, ws->toolPlain));
-    });
+    add("OpensslDecrypt",
+        [ws](auto&) { ws->Openssl("enc -d -aes-256-cbc" + ws->Key() + ws->InOut(ws->toolCipher, ws->toolPlain)); });
     add("DecryptFile", [ws](auto&) { Encryption::DecryptFile(ws->stored, ws->restored, kPassword); });
     add("OpensslSha256", [ws](auto&) { ws->Openssl("dgst -sha256 '" + ws->plain.string() + "'"); });
 }
@@ -118,8 +116,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median") medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -135,8 +132,7 @@ public:
         }
         for (const char* where : {"/disk", "/memory"}) {
             std::string name = std::string("ResourceSave") + where;
-            if (medians_.count(name))
-                std::printf("  %-20s %8.3f ms per save\n", name.c_str(), medians_[name]);
+            if (medians_.count(name)) std::printf("  %-20s %8.3f ms per save\n", name.c_str(), medians_[name]);
         }
     }
 
@@ -144,8 +140,8 @@ private:
     void Ratio(std::string ours, std::string reference, const std::string& where) {
         ours += where, reference += where;
         if (!medians_.count(ours) || !medians_.count(reference)) return;
-        std::printf("  %-20s %8.1f ms / %-26s %8.1f ms = %.3f\n", ours.c_str(), medians_[ours],
-                    reference.c_str(), medians_[reference], medians_[ours] / medians_[reference]);
+        std::printf("  %-20s %8.1f ms / %-26s %8.1f ms = %.3f\n", ours.c_str(), medians_[ours], reference.c_str(),
+                    medians_[reference], medians_[ours] / medians_[reference]);
     }
     std::map<std::string, double> medians_;
 };

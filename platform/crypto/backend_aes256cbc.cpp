@@ -40,8 +40,7 @@ Aes256CbcEncryptor& Aes256CbcEncryptor::operator=(Aes256CbcEncryptor&&) noexcept
 
 std::size_t Aes256CbcEncryptor::Update(ByteView in, std::uint8_t* out) {
     int written = 0;
-    Check(EVP_EncryptUpdate(context_->ctx, out, &written, in.data(), ChunkLength(in)),
-          "AES-256-CBC encryption");
+    Check(EVP_EncryptUpdate(context_->ctx, out, &written, in.data(), ChunkLength(in)), "AES-256-CBC encryption");
     return static_cast<std::size_t>(written);
 }
 
@@ -62,8 +61,7 @@ Aes256CbcDecryptor& Aes256CbcDecryptor::operator=(Aes256CbcDecryptor&&) noexcept
 
 std::size_t Aes256CbcDecryptor::Update(ByteView in, std::uint8_t* out) {
     int written = 0;
-    Check(EVP_DecryptUpdate(context_->ctx, out, &written, in.data(), ChunkLength(in)),
-          "AES-256-CBC decryption");
+    Check(EVP_DecryptUpdate(context_->ctx, out, &written, in.data(), ChunkLength(in)), "AES-256-CBC decryption");
     return static_cast<std::size_t>(written);
 }
 

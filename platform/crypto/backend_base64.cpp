@@ -24,11 +24,10 @@ std::size_t PaddingOf(std::string_view text) {
 }  // namespace
 
 std::string Base64Encode(ByteView bytes) {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX / 4 * 3 - 3))
-        throw std::length_error("Base64 input too large");
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX / 4 * 3 - 3)) throw std::length_error("Base64 input too large");
     std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');  // EVP writes a terminating zero
-    int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
-                                 static_cast<int>(bytes.size()));
+    int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
     text.resize(static_cast<std::size_t>(length));
     return text;
 }

@@ -17,9 +17,7 @@ Sha256::Sha256() : context_(new Context) {
 
 Sha256::~Sha256() = default;
 
-void Sha256::Update(ByteView bytes) {
-    Check(EVP_DigestUpdate(context_->ctx, bytes.data(), bytes.size()), "SHA-256");
-}
+void Sha256::Update(ByteView bytes) { Check(EVP_DigestUpdate(context_->ctx, bytes.data(), bytes.size()), "SHA-256"); }
 
 Sha256Digest Sha256::Final() {
     Sha256Digest digest{};

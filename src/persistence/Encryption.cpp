@@ -70,8 +70,7 @@ std::int64_t CopyDecrypted(DecryptingStream& stream, FileWriter& output, Crypto:
     std::int64_t written = 0;
     for (std::size_t turn = 0; written < length; turn ^= 1) {
         std::vector<std::uint8_t>& buffer = buffers[turn];
-        auto want =
-            static_cast<std::size_t>(std::min<std::int64_t>(length - written, Encryption::BufferSize));
+        auto want = static_cast<std::size_t>(std::min<std::int64_t>(length - written, Encryption::BufferSize));
         std::size_t got = stream.Read(buffer.data(), want);
         digest.Begin({buffer.data(), got});  // waits for the other buffer's hash first
         output.Write(buffer.data(), got);
@@ -121,8 +120,7 @@ void Encryption::DecryptFile(const std::filesystem::path& inFile, const std::fil
         throw EndOfDataError("unable to read beyond the end of the stream in '" + inFile.string() + "'");
     }
     const auto length = LittleEndian::Load<std::int64_t>(header.data());
-    if (LittleEndian::Load<std::uint64_t>(header.data() + 8) != FcTag)
-        throw CryptoHelpException("File destroyed");
+    if (LittleEndian::Load<std::uint64_t>(header.data() + 8) != FcTag) throw CryptoHelpException("File destroyed");
 
     Crypto::ParallelSha256 digest;
     const std::int64_t written = CopyDecrypted(stream, output, digest, buffers, length);

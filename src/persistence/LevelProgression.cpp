@@ -17,8 +17,7 @@ void LevelProgression::SetCurrentLevel(std::int32_t v) {
 
 // At the top of the type the level stays where it is rather than wrapping to the most negative.
 void LevelProgression::IncreaseLevel() {
-    SetCurrentLevel(currentLevel == std::numeric_limits<std::int32_t>::max() ? currentLevel
-                                                                             : currentLevel + 1);
+    SetCurrentLevel(currentLevel == std::numeric_limits<std::int32_t>::max() ? currentLevel : currentLevel + 1);
 }
 
 void LevelProgression::OnValidate() {

@@ -4,9 +4,7 @@ namespace MorvGames::SaveSystem {
 BALLCHAIN_DATA_ASSET(Resource);
 
 void Resource::Reflect(Fields<Resource>& f) {
-    f.Field("maximum", &Resource::maximum)
-        .Field("minimum", &Resource::minimum)
-        .Field("amount", &Resource::amount);
+    f.Field("maximum", &Resource::maximum).Field("minimum", &Resource::minimum).Field("amount", &Resource::amount);
 }
 
 // The minimum is tested first, so with the bounds crossed everything at or above the minimum

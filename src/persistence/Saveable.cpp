@@ -46,8 +46,8 @@ void Saveable::Load(const std::function<void(BinaryReader&)>& readAction) {
         Encryption::DecryptFile(_filePath, _tempFilePath, Password());
     } catch (const std::exception& e) {
         Files::Delete(_filePath);
-        Log::Warning("An error occured while decrypting the saved file for: " + name() +
-                     ". File is deleted." + "\nError: " + e.what());
+        Log::Warning("An error occured while decrypting the saved file for: " + name() + ". File is deleted." +
+                     "\nError: " + e.what());
         return;
     }
     {

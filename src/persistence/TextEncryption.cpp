@@ -9,9 +9,7 @@
 
 namespace SO {
 namespace {
-Crypto::TripleDesKey GetCryptoProvider(std::string_view keyStr) {
-    return Crypto::Md5(Crypto::AsBytes(keyStr));
-}
+Crypto::TripleDesKey GetCryptoProvider(std::string_view keyStr) { return Crypto::Md5(Crypto::AsBytes(keyStr)); }
 
 // Base64 text is ASCII, so an ASCII test is the full Unicode letter-or-digit test for it.
 bool IsKept(char c) {
@@ -20,8 +18,7 @@ bool IsKept(char c) {
 }  // namespace
 
 std::string TextEncryption::Encrypt(std::string_view plainString, std::string_view keyStr) {
-    Crypto::Bytes cipher =
-        Crypto::TripleDesEcbEncrypt(GetCryptoProvider(keyStr), Crypto::AsBytes(plainString));
+    Crypto::Bytes cipher = Crypto::TripleDesEcbEncrypt(GetCryptoProvider(keyStr), Crypto::AsBytes(plainString));
     return RemoveNonAlphanumericChars(Crypto::Base64Encode(cipher));
 }
 

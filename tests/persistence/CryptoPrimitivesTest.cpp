@@ -35,8 +35,7 @@ Bytes FromHex(std::string_view hex) {
 }  // namespace
 
 TEST(CryptoPrimitives, DigestsMatchPublishedVectors) {
-    EXPECT_EQ(Hex(Sha256::Of(AsBytes("abc"))),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Hex(Sha256::Of(AsBytes("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(Hex(Sha256::Of({})), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(Hex(Md5({})), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Hex(Md5(AsBytes("abc"))), "900150983cd24fb0d6963f7d28e17f72");

@@ -78,8 +78,7 @@ TEST_P(EncryptionSizes, RoundTripsWithTheDocumentedFileSize) {
     EXPECT_EQ(Files::ReadAll(files.restored), payload);
 }
 
-INSTANTIATE_TEST_SUITE_P(PayloadBytes, EncryptionSizes,
-                         testing::Values(0, 4, 15, 16, 131071, 131072, 131073, 300000));
+INSTANTIATE_TEST_SUITE_P(PayloadBytes, EncryptionSizes, testing::Values(0, 4, 15, 16, 131071, 131072, 131073, 300000));
 
 TEST(Encryption, RecordsOfFourBytesGiveNinetySixByteFiles) {
     SaveFiles files;
@@ -125,28 +124,27 @@ TEST_P(EncryptionDamage, IsRejectedWithTheFormatsFailure) {
 // them changes the length without touching the tag: the way to reach an impossible length.
 INSTANTIATE_TEST_SUITE_P(
     Files, EncryptionDamage,
-    testing::Values(
-        Damage{"FirstBlock", 4, [](std::string& b) { b[40] ^= 1; }, {"File destroyed"}},
-        Damage{"LaterBlock", 300000, [](std::string& b) { b[32 + 16 * 9000] ^= 1; }, {"File destroyed"}},
-        Damage{"DigestBlock", 4, [](std::string& b) { b[32 + 16 * 2] ^= 1; }, {"File destroyed"}},
-        Damage{"LastBlock", 4, [](std::string& b) { b.back() ^= 1; }, {"cipher", "File destroyed"}},
-        Damage{"TruncatedMidBlock", 4, [](std::string& b) { b.pop_back(); }, {"cipher"}},
-        Damage{"TruncatedAtBlock",
-               300000,
-               [](std::string& b) { b.resize(b.size() / 2 & ~std::size_t(15)); },
-               {"cipher", "File size mismatch"}},
-        Damage{"OnlyVectorAndSalt", 4, [](std::string& b) { b.resize(32); }, {"cipher"}},
-        Damage{"TooShortForHeader", 4, [](std::string& b) { b.resize(48); }, {"end of data", "cipher"}},
-        Damage{"Empty", 4, [](std::string& b) { b.clear(); }, {"cipher"}},
-        Damage{"Foreign", 4, [](std::string& b) { b = RandomText(96); }, {"File destroyed"}},
-        Damage{"ForeignText", 4, [](std::string& b) { b = "not a save file\n"; }, {"cipher"}},
-        Damage{"LengthOneMore", 4, [](std::string& b) { b[0] ^= 4 ^ 5; }, {"File destroyed"}},
-        Damage{"LengthNegative", 4, [](std::string& b) { b[7] ^= '\x80'; }, {"File size mismatch"}},
-        Damage{"LengthHuge", 300000, [](std::string& b) { b[6] ^= 0x40; }, {"File size mismatch"}},
-        Damage{"LengthMaximal",
-               4,
-               [](std::string& b) { b[4] ^= '\xff', b[5] ^= '\xff', b[6] ^= '\xff', b[7] ^= 0x7f; },
-               {"File size mismatch"}}),
+    testing::Values(Damage{"FirstBlock", 4, [](std::string& b) { b[40] ^= 1; }, {"File destroyed"}},
+                    Damage{"LaterBlock", 300000, [](std::string& b) { b[32 + 16 * 9000] ^= 1; }, {"File destroyed"}},
+                    Damage{"DigestBlock", 4, [](std::string& b) { b[32 + 16 * 2] ^= 1; }, {"File destroyed"}},
+                    Damage{"LastBlock", 4, [](std::string& b) { b.back() ^= 1; }, {"cipher", "File destroyed"}},
+                    Damage{"TruncatedMidBlock", 4, [](std::string& b) { b.pop_back(); }, {"cipher"}},
+                    Damage{"TruncatedAtBlock",
+                           300000,
+                           [](std::string& b) { b.resize(b.size() / 2 & ~std::size_t(15)); },
+                           {"cipher", "File size mismatch"}},
+                    Damage{"OnlyVectorAndSalt", 4, [](std::string& b) { b.resize(32); }, {"cipher"}},
+                    Damage{"TooShortForHeader", 4, [](std::string& b) { b.resize(48); }, {"end of data", "cipher"}},
+                    Damage{"Empty", 4, [](std::string& b) { b.clear(); }, {"cipher"}},
+                    Damage{"Foreign", 4, [](std::string& b) { b = RandomText(96); }, {"File destroyed"}},
+                    Damage{"ForeignText", 4, [](std::string& b) { b = "not a save file\n"; }, {"cipher"}},
+                    Damage{"LengthOneMore", 4, [](std::string& b) { b[0] ^= 4 ^ 5; }, {"File destroyed"}},
+                    Damage{"LengthNegative", 4, [](std::string& b) { b[7] ^= '\x80'; }, {"File size mismatch"}},
+                    Damage{"LengthHuge", 300000, [](std::string& b) { b[6] ^= 0x40; }, {"File size mismatch"}},
+                    Damage{"LengthMaximal",
+                           4,
+                           [](std::string& b) { b[4] ^= '\xff', b[5] ^= '\xff', b[6] ^= '\xff', b[7] ^= 0x7f; },
+                           {"File size mismatch"}}),
     [](const testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
 
 TEST(Encryption, WrongPasswordFailsAtTheTagAndWritesNothing) {

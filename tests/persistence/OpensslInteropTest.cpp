@@ -54,9 +54,7 @@ std::string ToolKey(std::string_view salt) {
     return hex;
 }
 
-std::string Sha256ByTool(const fs::path& file) {
-    return Shell("openssl dgst -sha256 -binary '" + file.string() + "'");
-}
+std::string Sha256ByTool(const fs::path& file) { return Shell("openssl dgst -sha256 -binary '" + file.string() + "'"); }
 
 std::string RandomText(std::size_t size) {
     std::string text(size, '\0');
@@ -84,9 +82,8 @@ TEST_F(OpensslInterop, ToolDecryptsWhatEncryptFileWrites) {
 
     const std::string stored = Files::ReadAll(dir / "stored");
     Files::WriteAtomically(dir / "cipher", stored.substr(32));
-    Shell("openssl enc -d -aes-256-cbc -K " + ToolKey(stored.substr(16, 16)) + " -iv " +
-          Hex(stored.substr(0, 16)) + " -in '" + (dir / "cipher").string() + "' -out '" +
-          (dir / "inner").string() + "'");
+    Shell("openssl enc -d -aes-256-cbc -K " + ToolKey(stored.substr(16, 16)) + " -iv " + Hex(stored.substr(0, 16)) +
+          " -in '" + (dir / "cipher").string() + "' -out '" + (dir / "inner").string() + "'");
 
     const std::string inner = Files::ReadAll(dir / "inner");
     ASSERT_EQ(inner.size(), 16 + payload.size() + 32);
@@ -106,8 +103,8 @@ TEST_F(OpensslInterop, DecryptFileReadsWhatTheToolWrites) {
     inner += payload + Sha256ByTool(dir / "plain");
     Files::WriteAtomically(dir / "inner", inner);
 
-    Shell("openssl enc -aes-256-cbc -K " + ToolKey(salt) + " -iv " + Hex(iv) + " -in '" +
-          (dir / "inner").string() + "' -out '" + (dir / "cipher").string() + "'");
+    Shell("openssl enc -aes-256-cbc -K " + ToolKey(salt) + " -iv " + Hex(iv) + " -in '" + (dir / "inner").string() +
+          "' -out '" + (dir / "cipher").string() + "'");
     Files::WriteAtomically(dir / "stored", iv + salt + Files::ReadAll(dir / "cipher"));
 
     Encryption::DecryptFile(dir / "stored", dir / "restored", kPassword);
@@ -119,8 +116,8 @@ TEST_F(OpensslInterop, FileNamesAreTripleDesOfTheNameUnderTheMd5OfThePassword) {
     const std::string key = Hex(Shell("openssl dgst -md5 -binary '" + (dir / "password").string() + "'"));
     for (std::string name : {"Resource", "Level Progression", "Coins+Gems/Stars"}) {
         Files::WriteAtomically(dir / "name", name);
-        std::string base64 = Shell("openssl enc -des-ede-ecb -nosalt -K " + key + " -in '" +
-                                   (dir / "name").string() + "' | openssl base64 -A");
+        std::string base64 = Shell("openssl enc -des-ede-ecb -nosalt -K " + key + " -in '" + (dir / "name").string() +
+                                   "' | openssl base64 -A");
         std::string expected;
         for (char c : base64) {
             if (std::isalnum(static_cast<unsigned char>(c))) expected += c;

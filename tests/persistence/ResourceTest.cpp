@@ -64,29 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
         Operation{"SetAboveMaximum", 0, 100, 50, [](Resource& r) { r.SetAmount(150); }, 100, true},
         Operation{"SetBelowMinimum", 0, 100, 50, [](Resource& r) { r.SetAmount(-5); }, 0, true},
         Operation{"SetSameValueStillSaves", 0, 100, 50, [](Resource& r) { r.SetAmount(50); }, 50, true},
-        Operation{"CrossedBoundsAboveMinimumGiveMaximum", 10, 5, 7, [](Resource& r) { r.SetAmount(12); }, 5,
-                  true},
-        Operation{"CrossedBoundsBelowMinimumGiveMinimum", 10, 5, 7, [](Resource& r) { r.SetAmount(3); }, 10,
-                  true},
-        Operation{"IncreaseRaisesTheStepToTheMinimum", 2, 100, 3, [](Resource& r) { r.Increase(1); }, 5,
-                  true},
+        Operation{"CrossedBoundsAboveMinimumGiveMaximum", 10, 5, 7, [](Resource& r) { r.SetAmount(12); }, 5, true},
+        Operation{"CrossedBoundsBelowMinimumGiveMinimum", 10, 5, 7, [](Resource& r) { r.SetAmount(3); }, 10, true},
+        Operation{"IncreaseRaisesTheStepToTheMinimum", 2, 100, 3, [](Resource& r) { r.Increase(1); }, 5, true},
         Operation{"IncreaseByNegativeStepAddsZero", 0, 100, 3, [](Resource& r) { r.Increase(-7); }, 3, true},
-        Operation{"IncreaseAtMaximumDoesNothing", 0, 100, 100, [](Resource& r) { r.Increase(1); }, 100,
-                  false},
-        Operation{"IncreaseAboveMaximumDoesNothing", 0, 100, 150, [](Resource& r) { r.Increase(1); }, 150,
-                  false},
-        Operation{"IncreaseSaturatesAtTheTypeLimit", 0, INT_MAX, INT_MAX - 1,
-                  [](Resource& r) { r.Increase(INT_MAX); }, INT_MAX, true},
+        Operation{"IncreaseAtMaximumDoesNothing", 0, 100, 100, [](Resource& r) { r.Increase(1); }, 100, false},
+        Operation{"IncreaseAboveMaximumDoesNothing", 0, 100, 150, [](Resource& r) { r.Increase(1); }, 150, false},
+        Operation{"IncreaseSaturatesAtTheTypeLimit", 0, INT_MAX, INT_MAX - 1, [](Resource& r) { r.Increase(INT_MAX); },
+                  INT_MAX, true},
         Operation{"MaximumIncrease", 0, 100, 3, [](Resource& r) { r.MaximumIncrease(); }, 100, true},
-        Operation{"MaximumIncreaseAtMaximumDoesNothing", 0, 100, 100,
-                  [](Resource& r) { r.MaximumIncrease(); }, 100, false},
+        Operation{"MaximumIncreaseAtMaximumDoesNothing", 0, 100, 100, [](Resource& r) { r.MaximumIncrease(); }, 100,
+                  false},
         Operation{"DecreaseClampsTheResult", 0, 100, 3, [](Resource& r) { r.Decrease(10); }, 0, true},
         Operation{"DecreaseAtMinimumDoesNothing", 0, 100, 0, [](Resource& r) { r.Decrease(1); }, 0, false},
-        Operation{"DecreaseSaturatesAtTheTypeLimit", INT_MIN, 0, -5, [](Resource& r) { r.Decrease(INT_MAX); },
-                  INT_MIN, true},
+        Operation{"DecreaseSaturatesAtTheTypeLimit", INT_MIN, 0, -5, [](Resource& r) { r.Decrease(INT_MAX); }, INT_MIN,
+                  true},
         Operation{"ResetValue", 5, 100, 50, [](Resource& r) { r.ResetValue(); }, 5, true},
-        Operation{"LoweringMaximumWaitsForTheNextWrite", 0, 100, 50, [](Resource& r) { r.SetMaximum(20); },
-                  50, false},
+        Operation{"LoweringMaximumWaitsForTheNextWrite", 0, 100, 50, [](Resource& r) { r.SetMaximum(20); }, 50, false},
         Operation{"EditClampsToTheEditedBounds", 0, 100, 50,
                   [](Resource& r) {
                       r.SetMaximum(20);
@@ -111,8 +105,7 @@ TEST_F(ResourceSaving, FirstRunKeepsTheEditorValueAndTellsNobody) {
 TEST_F(ResourceSaving, AmountSurvivesTheNextRunUnclampedAndIsAnnounced) {
     WriteAssetFile("Coins", Bounds(0, 100, 3), "Resource");
     Asset<Resource>("Coins").SetAmount(80);
-    EXPECT_EQ(DataFiles(), std::vector<std::string>{StoredFile("Coins").filename().string()})
-        << "no temp file";
+    EXPECT_EQ(DataFiles(), std::vector<std::string>{StoredFile("Coins").filename().string()}) << "no temp file";
     EXPECT_EQ(std::filesystem::file_size(StoredFile("Coins")), 96u);
 
     WriteAssetFile("Coins", Bounds(0, 50, 3), "Resource");  // the bounds were edited in between

@@ -76,11 +76,9 @@ TEST_F(SaveCrash, KilledSavesLeaveTheOldOrTheNewValue) {
         LogCapture log;
         NextRun();
         const std::int32_t loaded = Asset<Resource>("Coins").Amount();
-        ASSERT_EQ(log.Count(LogLevel::Warning), 0) << "round " << round << ", seed " << seed << "\n"
-                                                   << log.Text();
+        ASSERT_EQ(log.Count(LogLevel::Warning), 0) << "round " << round << ", seed " << seed << "\n" << log.Text();
         ASSERT_TRUE(loaded == reported || loaded == reported + 1)
-            << "round " << round << ": loaded " << loaded << " after saving " << reported << ", seed "
-            << seed;
+            << "round " << round << ": loaded " << loaded << " after saving " << reported << ", seed " << seed;
         killedMidSave += loaded == reported;
         stored = loaded;
     }

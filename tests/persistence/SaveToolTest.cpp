@@ -57,8 +57,7 @@ protected:
     }
 
     Result Tool(const std::string& args) const {
-        std::string command =
-            "BALLCHAIN_ASSETS=" + Quote(assets.path()) + " " BALLCHAIN_SAVE_TOOL " " + args + " 2>&1";
+        std::string command = "BALLCHAIN_ASSETS=" + Quote(assets.path()) + " " BALLCHAIN_SAVE_TOOL " " + args + " 2>&1";
         std::FILE* pipe = ::popen(command.c_str(), "r");
         std::string out;
         char chunk[4096];

@@ -79,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"Truncated", [](std::string& b) { b.pop_back(); }, ""},
                     BadFile{"Empty", [](std::string& b) { b.clear(); }, ""},
                     BadFile{"Foreign", [](std::string& b) { b = RandomText(96); }, "File destroyed"},
-                    BadFile{"ImpossibleLength", [](std::string& b) { b[7] ^= '\x80'; },
-                            "File size mismatch"}),
+                    BadFile{"ImpossibleLength", [](std::string& b) { b[7] ^= '\x80'; }, "File size mismatch"}),
     [](const testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
 using SaveableFiles = SaveableFixture;

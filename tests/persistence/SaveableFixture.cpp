@@ -25,8 +25,7 @@ void SaveableFixture::TearDown() {
     Log::SetEcho(true);
 }
 
-void SaveableFixture::WriteAssetFile(const std::string& name, const std::string& fieldsJson,
-                                     const std::string& type) {
+void SaveableFixture::WriteAssetFile(const std::string& name, const std::string& fieldsJson, const std::string& type) {
     std::string body = "{\"type\": \"" + type + "\", \"name\": \"" + name + "\"";
     if (!fieldsJson.empty()) body += ", " + fieldsJson;
     Files::WriteAtomically(assets / "data" / (name + ".json"), body + "}");
@@ -40,9 +39,7 @@ void SaveableFixture::NextRun() {
     ASSERT_TRUE(AssetDatabase::LoadDataAssets(errors)) << (errors.empty() ? "" : errors.front());
 }
 
-fs::path SaveableFixture::StoredFile(const std::string& name) const {
-    return data / Saveable::FileNameFor(name);
-}
+fs::path SaveableFixture::StoredFile(const std::string& name) const { return data / Saveable::FileNameFor(name); }
 
 std::optional<std::int32_t> SaveableFixture::StoredValue(const std::string& name) const {
     if (!Files::Exists(StoredFile(name))) return std::nullopt;
@@ -55,8 +52,7 @@ std::optional<std::int32_t> SaveableFixture::StoredValue(const std::string& name
 
 std::vector<std::string> SaveableFixture::DataFiles() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(data.path()))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(data.path())) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -25,8 +25,7 @@ std::size_t Base64Length(std::size_t utf8Bytes) {
 }  // namespace
 
 TEST(TextEncryption, GivesStableFileSafeNamesOfTheDocumentedLength) {
-    for (std::string plain :
-         {"", "abcdefg", "abcdefgh", "Resource", "LevelProgression", "Gr\xc3\xbc\xc3\x9f Gott"}) {
+    for (std::string plain : {"", "abcdefg", "abcdefgh", "Resource", "LevelProgression", "Gr\xc3\xbc\xc3\x9f Gott"}) {
         std::string name = TextEncryption::Encrypt(plain, kKey);
         EXPECT_TRUE(OnlyLettersAndDigits(name)) << name;
         EXPECT_LE(name.size(), Base64Length(plain.size())) << plain;

@@ -35,8 +35,7 @@ AssetCatalog::AssetCatalog(const fs::path& assetFolder) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(assetFolder / "data", ec)) {
         if (entry.path().extension() != ".json") continue;
-        if (auto asset = ReadAssetFile(entry.path()))
-            byStoredName_[Saveable::FileNameFor(asset->name)] = *asset;
+        if (auto asset = ReadAssetFile(entry.path())) byStoredName_[Saveable::FileNameFor(asset->name)] = *asset;
     }
 }
 
@@ -53,8 +52,7 @@ std::optional<KnownAsset> AssetCatalog::Owner(const std::string& fileName, std::
     }
     if (fileName.size() > 1 && fileName[0] == '.') {
         std::string rest = fileName.substr(1);
-        if (auto dot = rest.find(".tmp"); dot != std::string::npos)
-            return find(rest.substr(0, dot), "unfinished");
+        if (auto dot = rest.find(".tmp"); dot != std::string::npos) return find(rest.substr(0, dot), "unfinished");
     }
     role = fileName.rfind("temp", 0) == 0 ? "temporary" : "stored";
     return std::nullopt;

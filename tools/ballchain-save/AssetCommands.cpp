@@ -82,8 +82,7 @@ void PrintFields(const KnownAsset& asset, const std::string& record) {
         return;
     }
     for (std::size_t i = 0; i < fields->second.size(); ++i) {
-        auto value =
-            LittleEndian::Load<std::int32_t>(reinterpret_cast<const std::uint8_t*>(record.data() + 4 * i));
+        auto value = LittleEndian::Load<std::int32_t>(reinterpret_cast<const std::uint8_t*>(record.data() + 4 * i));
         std::printf("%s = %d\n", fields->second[i].c_str(), value);
     }
 }
@@ -108,8 +107,7 @@ int List(const std::vector<std::string>& args) {
         std::string state = role == "stored"      ? Verdict(file)
                             : role == "temporary" ? "plain temporary file of a save"
                                                   : "unfinished replacement";
-        std::printf("%-40s %-32s %s\n", file.filename().string().c_str(), Describe(owner).c_str(),
-                    state.c_str());
+        std::printf("%-40s %-32s %s\n", file.filename().string().c_str(), Describe(owner).c_str(), state.c_str());
     }
     return 0;
 }
@@ -125,8 +123,7 @@ int Show(const std::vector<std::string>& args) {
         std::printf("%s: %s\n", file.string().c_str(), DescribeFailure(std::current_exception()).c_str());
         return 1;
     }
-    std::printf("%s: %s, record of %zu bytes\n", file.string().c_str(), Describe(owner).c_str(),
-                record.size());
+    std::printf("%s: %s, record of %zu bytes\n", file.string().c_str(), Describe(owner).c_str(), record.size());
     PrintHex(record);
     if (owner) PrintFields(*owner, record);
     return 0;

@@ -43,8 +43,7 @@ int main(int argc, char** argv) {
     }
     auto found = Table().find(args[0]);
     std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (found == Table().end() || rest.size() < found->second.minArgs ||
-        rest.size() > found->second.maxArgs) {
+    if (found == Table().end() || rest.size() < found->second.minArgs || rest.size() > found->second.maxArgs) {
         std::fputs(kUsage, stderr);
         return 2;
     }
