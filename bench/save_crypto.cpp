@@ -132,7 +132,7 @@ public:
         }
         for (const char* where : {"/disk", "/memory"}) {
             std::string name = std::string("ResourceSave") + where;
-            if (medians_.count(name)) std::printf("  %-20s %8.3f ms per save\n", name.c_str(), medians_[name]);
+            if (medians_.count(name)) std::printf("  %-20s %8.0f us per save\n", name.c_str(), medians_[name]);
         }
     }
 
