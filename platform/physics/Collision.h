@@ -22,7 +22,7 @@ struct ContactPoint {
 struct Collision {
     Ref<Collider> collider;      ///< the other collider
     Ref<Rigidbody> rigidbody;    ///< the other collider's body, empty for a static collider
-    glm::vec3 relativeVelocity{0.0f};  ///< the other body's velocity minus this one's, at first contact
+    glm::vec3 relativeVelocity{0.0f};  ///< the other body's velocity minus this one's, just before they met
     std::vector<ContactPoint> contacts;
 
     /// The other collider's object; throws MissingReferenceError once it has been destroyed.

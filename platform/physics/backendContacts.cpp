@@ -12,6 +12,10 @@
 namespace {
 constexpr float kTouchDistance = 1e-3f;  // points closer than this count as touching
 
+// A point touches when it is (nearly) closed, or when the solver pushed on it this step: Bullet
+// stops bodies on contacts that are still a little apart, before they would meet.
+bool Touching(const btManifoldPoint& pt) { return pt.getDistance() <= kTouchDistance || pt.getAppliedImpulse() > 0; }
+
 const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
 
 // The collider a contact point belongs to: an object's own collider, or the part of a body
@@ -28,7 +32,7 @@ ColliderState* Resolve(const ObjectTag* tag, int childIndex) {
 
 glm::vec3 BodyVelocity(const ColliderState* c) {
     if (!c->body || !c->body->inWorld) return glm::vec3(0.0f);
-    return bt::V(c->body->body->getLinearVelocity());
+    return bt::V(c->body->velocityBeforeStep);
 }
 }  // namespace
 
@@ -49,7 +53,7 @@ void PhysicsWorld::FindContacts() {
         if (!t0 || !t1) continue;
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
-            if (pt.getDistance() > kTouchDistance) continue;
+            if (!Touching(pt)) continue;
             ColliderState* c0 = Resolve(t0, pt.m_index0);
             ColliderState* c1 = Resolve(t1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
@@ -85,7 +89,7 @@ void PhysicsWorld::FindContacts() {
             c.relativeVelocity = BodyVelocity(other) - BodyVelocity(self);
             for (int p = 0; p < t.manifold->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = t.manifold->getContactPoint(p);
-                if (pt.getDistance() > kTouchDistance) continue;
+                if (!Touching(pt)) continue;
                 ContactPoint cp;
                 cp.point = bt::V(selfIsBody0 ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
                 // Bullet's normal points from body 1 toward body 0.

@@ -477,6 +477,7 @@ void PhysicsWorld::Simulate(float dt) {
     Flush();
     PullTransforms();
     for (auto& j : joints_) j->feedback = btJointFeedback();
+    for (auto& b : bodies_) b->velocityBeforeStep = b->body->getLinearVelocity();
     dynamics_->stepSimulation(dt, 0, dt);
     ++totals_.steps;
     PushPoses();

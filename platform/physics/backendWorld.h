@@ -65,6 +65,7 @@ struct BodyState {
     glm::vec3 autoCenter{0.0f};
     btVector3 autoInertia{1, 1, 1};
     btTransform lastGood = btTransform::getIdentity();
+    btVector3 velocityBeforeStep{0, 0, 0};  // for the relative velocity of new contacts
     std::uint64_t seenVersion = ~0ull;
     bool dirty = true;
     bool inWorld = false;

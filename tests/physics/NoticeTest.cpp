@@ -1,0 +1,98 @@
+// Trigger enter/exit and collision-enter notices, delivered after the step to both objects.
+#include "PhysicsFixture.h"
+#include "platform/SceneObjects.h"
+
+using NoticeTest = PhysicsTest;
+
+namespace {
+using Notices = std::vector<std::string>;
+
+// A ball gliding along x at 5 m/s without gravity.
+Rigidbody& Glide(GameObject& ball) {
+    Rigidbody& rb = *ball.GetComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setVelocity({5, 0, 0});
+    return rb;
+}
+}  // namespace
+
+TEST_F(NoticeTest, TriggerEnterAndExitReachBothObjectsOnce) {
+    GameObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    NoticeRecorder& zoneLog = Record(zone);
+    GameObject& ball = Sphere("Ball", {-3, 0, 0}, 0.25f);
+    NoticeRecorder& ballLog = Record(ball);
+    Glide(ball);
+    Steps(60);  // 6 m: in, through and out
+    EXPECT_EQ(zoneLog.notices, (Notices{"Enter:Ball", "Exit:Ball"}));
+    EXPECT_EQ(ballLog.notices, (Notices{"Enter:Zone", "Exit:Zone"}));
+    EXPECT_GT(ball.transform().position().x, 1.25f) << "a trigger does not stop the ball";
+}
+
+TEST_F(NoticeTest, StaticCollidersMovedByTheirTransformTripTriggers) {
+    // The chain's volume has no body: it is carried along the track by its transform.
+    Box("EndZone", {0, 0, 0}, {1, 1, 1}, true);
+    GameObject& chain = Box("Chain", {-3, 0, 0}, {1, 1, 1}, true);
+    NoticeRecorder& log = Record(chain);
+    Steps(2);
+    for (int i = 0; i < 20; ++i) {
+        chain.transform().Translate({0.15f, 0, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(log.notices, (Notices{"Enter:EndZone"}));
+}
+
+TEST_F(NoticeTest, ColliderSwitchedOffOrDestroyedInsideATriggerLeavesWithoutExit) {
+    GameObject& zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    NoticeRecorder& zoneLog = Record(zone);
+    GameObject& off = Sphere("Off", {0, 0, 0});
+    GameObject& gone = Sphere("Gone", {1, 0, 0});
+    off.GetComponent<Rigidbody>()->setUseGravity(false);
+    gone.GetComponent<Rigidbody>()->setUseGravity(false);
+    Steps(1);
+    ASSERT_EQ(zoneLog.notices.size(), 2u);
+
+    off.GetComponent<SphereCollider>()->setEnabled(false);
+    Destroy(gone);
+    Steps(3);
+    EXPECT_EQ(zoneLog.notices.size(), 2u) << "no exit notices";
+
+    off.GetComponent<SphereCollider>()->setEnabled(true);
+    Steps(1);
+    EXPECT_EQ(zoneLog.notices.back(), "Enter:Off") << "coming back is a new entry";
+}
+
+TEST_F(NoticeTest, CollisionEnterOnImpactOnceWithContactFacts) {
+    GameObject& peg = Box("Peg", {0, 0, 0}, {4, 1, 4});
+    NoticeRecorder& pegLog = Record(peg);
+    GameObject& ball = Sphere("Ball", {0, 2, 0});
+    NoticeRecorder& ballLog = Record(ball);
+    Steps(100);  // falls, lands, rests
+    EXPECT_EQ(pegLog.notices, (Notices{"Collision:Ball"}));
+    ASSERT_EQ(ballLog.notices, (Notices{"Collision:Peg"}));
+    const Collision& hit = ballLog.collisions[0];
+    EXPECT_EQ(hit.collider.get(), peg.GetComponent<BoxCollider>());
+    EXPECT_FALSE(hit.rigidbody) << "the peg is static";
+    EXPECT_GT(hit.relativeVelocity.y, 3.0f) << "the peg comes up at the falling ball";
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_NEAR(hit.contacts[0].normal.y, 1.0f, 1e-3f) << "the normal points from the peg to the ball";
+    EXPECT_NEAR(hit.contacts[0].point.y, 0.5f, 0.05f);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f) << "the ball rests on the peg";
+}
+
+TEST_F(NoticeTest, AThrowingHandlerDoesNotStopTheOtherNotices) {
+    class Thrower final : public Component {
+    protected:
+        void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }
+    };
+    LogCapture log;
+    GameObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone.AddComponent<Thrower>();
+    NoticeRecorder& zoneLog = Record(zone);
+    GameObject& ball = Sphere("Ball", {0, 0, 0}, 0.25f);
+    NoticeRecorder& ballLog = Record(ball);
+    ball.GetComponent<Rigidbody>()->setUseGravity(false);
+    Steps(1);
+    EXPECT_EQ(zoneLog.notices, (Notices{"Enter:Ball"}));
+    EXPECT_EQ(ballLog.notices, (Notices{"Enter:Zone"}));
+    EXPECT_TRUE(log.Contains("OnTriggerEnter")) << log.Text();
+}

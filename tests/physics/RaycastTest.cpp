@@ -1,0 +1,111 @@
+// Ray casts: nearest hit of any collider, layer mask, trigger setting, bad directions.
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "platform/physics/MeshCollider.h"
+
+using RaycastTest = PhysicsTest;
+
+TEST_F(RaycastTest, ReturnsTheNearestColliderOfAnyKind) {
+    Box("Far", {0, 8, 0}, {2, 2, 2});
+    GameObject& near = Sphere("Near", {0, 4, 0}, 1.0f);  // a dynamic body, not yet stepped
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.collider.get(), near.GetComponent<SphereCollider>());
+    EXPECT_EQ(hit.rigidbody.get(), near.GetComponent<Rigidbody>());
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+    EXPECT_NEAR(hit.point.y, 3.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, -1.0f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, 2.9f, hit)) << "out of reach";
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0})) << "an infinite ray";
+}
+
+TEST_F(RaycastTest, LayerMaskAndTriggerSettingChooseWhatCounts) {
+    GameObject& trigger = Box("Trigger", {0, 2, 0}, {1, 1, 1}, true);
+    GameObject& ignored = Box("Ignored", {0, 4, 0}, {1, 1, 1});
+    ignored.setLayer(Physics::IgnoreRaycastLayer);
+    GameObject& wall = Box("Wall", {0, 6, 0}, {1, 1, 1});
+    wall.setLayer(5);
+
+    struct Case {
+        const char* what;
+        int mask;
+        QueryTriggerInteraction triggers;
+        bool globalHitsTriggers;
+        const char* expected;  // name of the object hit, "" for none
+    };
+    using Q = QueryTriggerInteraction;
+    const Case cases[] = {
+        {"default: triggers count", Physics::DefaultRaycastLayers, Q::UseGlobal, true, "Trigger"},
+        {"global setting off", Physics::DefaultRaycastLayers, Q::UseGlobal, false, "Wall"},
+        {"query ignores triggers", Physics::DefaultRaycastLayers, Q::Ignore, true, "Wall"},
+        {"query hits triggers", Physics::DefaultRaycastLayers, Q::Collide, false, "Trigger"},
+        {"all layers", Physics::AllLayers, Q::Ignore, true, "Ignored"},
+        {"layer 5 only", 1 << 5, Q::UseGlobal, true, "Wall"},
+        {"layer 7 only", 1 << 7, Q::UseGlobal, true, ""},
+    };
+    for (const Case& c : cases) {
+        Physics::setQueriesHitTriggers(c.globalHitsTriggers);
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, 0, 0}, {0, 1, 0}, 20.0f, hit, c.mask, c.triggers);
+        EXPECT_EQ(found ? hit.collider->gameObject().name() : std::string(), c.expected) << c.what;
+    }
+    (void)trigger;
+}
+
+TEST_F(RaycastTest, DegenerateRaysHitNothing) {
+    Sphere("Ball", {0, 0, 0}, 1.0f, false);
+    const float nan = std::nanf("");
+    RaycastHit hit;
+    hit.distance = 42.0f;
+    EXPECT_FALSE(Physics::Raycast({0, -5, 0}, {0, 0, 0}, 10.0f, hit)) << "zero direction";
+    EXPECT_FALSE(Physics::Raycast({0, -5, 0}, {0, nan, 0}, 10.0f, hit)) << "NaN direction";
+    EXPECT_FALSE(Physics::Raycast({nan, -5, 0}, {0, 1, 0}, 10.0f, hit)) << "NaN origin";
+    EXPECT_FALSE(Physics::Raycast({0, -5, 0}, {0, 1, 0}, 0.0f, hit)) << "zero length";
+    EXPECT_FALSE(Physics::Raycast({0, -5, 0}, {0, 1, 0}, -3.0f, hit)) << "negative length";
+    EXPECT_EQ(hit.distance, 42.0f) << "a miss leaves the hit untouched";
+    EXPECT_TRUE(Physics::Raycast({0, -5, 0}, {0, 1e-3f, 0}, 10.0f, hit)) << "short directions are normalised";
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+}
+
+TEST_F(RaycastTest, MeshCollidersAreHitFromBelowAndAbove) {
+    GameObject& track = GameObject::Create("Track");
+    track.transform().setPosition({0, 3, 0});
+    MeshCollider& mesh = track.AddComponent<MeshCollider>();
+    mesh.SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 0, 1}, {0, 1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.collider.get(), &mesh);
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({1, 0, 1}, {0, 1, 0}, 2.0f, hit));
+    EXPECT_FALSE(Physics::Raycast({9, 0, 9}, {0, 1, 0}, 10.0f, hit)) << "beside the mesh";
+}
+
+TEST_F(RaycastTest, BadMeshesAreRefusedAndKeepTheOldMesh) {
+    GameObject& track = GameObject::Create("Track");
+    MeshCollider& mesh = track.AddComponent<MeshCollider>();
+    mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});
+    const float nan = std::nanf("");
+    struct Case {
+        std::vector<glm::vec3> vertices;
+        std::vector<std::uint32_t> indices;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}, "not a whole number of triangles"},
+        {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}, "past the 3 vertices"},
+        {{{0, 0, 0}, {nan, 0, 0}, {0, 0, 1}}, {0, 1, 2}, "vertex 1 is not finite"},
+    };
+    for (const Case& c : cases) {
+        try {
+            mesh.SetMesh(c.vertices, c.indices);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("'Track'"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(mesh.triangleCount(), 1);
+    mesh.SetMesh({}, {});
+    EXPECT_FALSE(Physics::Raycast({0.2f, -1, 0.2f}, {0, 1, 0})) << "an empty mesh collides with nothing";
+}
