@@ -35,8 +35,8 @@ protected:
 
 private:
     Color color_{1.0f, 0.97f, 0.92f, 1.0f};
-    float intensity_ = 1.0f;
-    Color ambient_{0.55f, 0.6f, 0.7f, 1.0f};
+    float intensity_ = 0.72f;
+    Color ambient_{0.46f, 0.48f, 0.56f, 1.0f};
     bool shadows_ = true;
-    float shadowStrength_ = 0.55f;
+    float shadowStrength_ = 0.6f;
 };

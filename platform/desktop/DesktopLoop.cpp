@@ -1,0 +1,112 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/AppEvents.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/InputFeed.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/DesktopRenderer.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/SdlInput.h"
+#include "platform/desktop/SdlWindow.h"
+#include "platform/render/DebugDraw.h"
+
+namespace {
+int Refuse(const std::string& reason) {
+    std::fprintf(stderr, "ballchain: %s.\nRun with --headless to play without a window.\n", reason.c_str());
+    return 1;
+}
+
+struct Desktop {
+    SdlWindow window;
+    SdlInput input;
+    std::unique_ptr<DesktopRenderer> renderer = std::make_unique<DesktopRenderer>();
+    bool vsync = false;
+
+    void UpdateSize() {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        window.WindowSize(ww, wh);
+        window.DrawableSize(pw, ph);
+        input.SetSizes(ww, wh, pw, ph);
+        if (pw > 0 && ph > 0) InputFeed::SetScreenSize(pw, ph, window.Dpi());
+        renderer->SetSize(input.minimized() ? 0 : pw, input.minimized() ? 0 : ph);
+    }
+
+    // Sleeps out the rest of the frame when vsync does not pace it (or a frame rate is asked for).
+    void Pace(Uint64 frameStart, bool drew) const {
+        const int target = Application::targetFrameRate();
+        if (vsync && target <= 0 && drew) return;
+        const double period = 1.0 / (target > 0 ? target : 60);
+        const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
+        if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+    }
+};
+}  // namespace
+
+int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start, const std::function<void()>& stop) {
+    Desktop d;
+    std::string error;
+    if (!d.window.Open("Ballchain", options.width, options.height, error)) return Refuse(error);
+    if (!d.renderer->Init(error)) return Refuse(error);
+    const bool screenshot = options.screenshot.has_value();
+    d.vsync = !screenshot && d.window.SetVsync(Application::targetFrameRate() <= 0);
+    DebugDraw::setEnabled(options.debugDraw);
+    Engine::AddModule(*d.renderer);
+    struct Unregister {
+        DesktopRenderer& r;
+        ~Unregister() { Engine::RemoveModule(r); }
+    } unregister{*d.renderer};
+
+    if (!start()) return 1;
+    d.UpdateSize();  // after start-up, which sets the requested size: the drawable decides
+
+    // A screenshot run steps a fixed frame time and does not wait, so its picture is reproducible.
+    const long frameLimit = options.frameLimit.value_or(screenshot ? 60 : -1);
+    int exitCode = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (long frame = 1;; ++frame) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        bool quit = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (!d.input.Handle(event)) quit = true;
+        if (quit) break;
+        d.UpdateSize();
+
+        const double real = double(frameStart - last) / double(SDL_GetPerformanceFrequency());
+        last = frameStart;
+        d.renderer->ClearDrew();
+        Engine::Step(screenshot ? options.frameTime : real);
+        if (d.renderer->drewThisFrame()) {
+            int pw = 0, ph = 0;
+            d.window.DrawableSize(pw, ph);
+            d.renderer->targets().Present(pw, ph);
+            d.window.Swap();
+        }
+        if (frameLimit > 0 && frame >= frameLimit) {
+            if (screenshot) {
+                if (!d.renderer->drewThisFrame()) {
+                    Log::Error("no frame was drawn for the screenshot (the window has no area)");
+                    exitCode = 1;
+                } else if (!WriteScreenshot(d.renderer->targets(), *options.screenshot, error)) {
+                    Log::Error(error);
+                    exitCode = 1;
+                } else {
+                    Log::Info("screenshot of frame " + std::to_string(frame) + " written to " + *options.screenshot);
+                }
+            }
+            break;
+        }
+        if (options.timeLimit && Time::realtimeSinceStartup() >= *options.timeLimit) break;
+        if (Application::quitRequested()) break;
+        d.Pace(frameStart, d.renderer->drewThisFrame());
+    }
+    stop();
+    AppEvents::Reset();
+    return exitCode;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/FrameTargets.h"
+#include "platform/desktop/InterfaceRenderer.h"
+#include "platform/desktop/SceneRenderer.h"
+
+/// The render step of the frame (an engine module): the scene, then the interface, into the
+/// offscreen frame; the app loop presents it after the frame. Drawing is skipped while the
+/// window has no area (minimised), so the game goes on without it.
+class DesktopRenderer final : public EngineModule {
+public:
+    /// Needs a current GL context; false with `error` for a missing font or a refused shader.
+    bool Init(std::string& error);
+    /// The drawable size in pixels (0 x 0 while minimised).
+    void SetSize(int width, int height) { width_ = width; height_ = height; }
+    bool drewThisFrame() const { return drew_; }
+    void ClearDrew() { drew_ = false; }
+    FrameTargets& targets() { return targets_; }
+
+    void Render() override;
+
+private:
+    FontAtlas font_;
+    SceneRenderer scene_;
+    InterfaceRenderer interface_;
+    FrameTargets targets_;
+    int width_ = 0, height_ = 0;
+    bool drew_ = false;
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/Math.h"
+
+/// Vertex of the flat program (interface shapes, text, lines): see shaders::kFlatVertex.
+struct FlatVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    glm::vec2 extra;  // text: (boldness, outline width) as distance-field offsets
+};

@@ -1,0 +1,124 @@
+#include "platform/desktop/FontAtlas.h"
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+constexpr int kAtlasSize = 1024;
+constexpr int kPadding = 6;
+constexpr unsigned char kOnEdge = 128;
+constexpr float kDistanceScale = 128.0f / kPadding;
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !out.empty();
+}
+
+std::vector<std::uint32_t> Codepoints() {
+    std::vector<std::uint32_t> cps;
+    for (std::uint32_t c = 32; c < 127; ++c) cps.push_back(c);
+    for (std::uint32_t c = 0xA0; c <= 0xFF; ++c) cps.push_back(c);
+    for (std::uint32_t c : {0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2192u}) cps.push_back(c);
+    return cps;
+}
+}  // namespace
+
+std::string DefaultFontPath(bool bold) {
+    const char* dir = std::getenv("BALLCHAIN_FONT_DIR");
+    const std::string folder = dir && *dir ? dir : "/usr/share/fonts/truetype/dejavu";
+    return folder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+}
+
+FontAtlas::~FontAtlas() {
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string& error) {
+    const std::string paths[2] = {regularPath, boldPath};
+    stbtt_fontinfo info[2];
+    float scale[2];
+    for (int f = 0; f < 2; ++f) {
+        if (!ReadFile(paths[f], fontData_[f]) || !stbtt_InitFont(&info[f], fontData_[f].data(), 0)) {
+            error = "cannot read the font " + paths[f];
+            return false;
+        }
+        scale[f] = stbtt_ScaleForPixelHeight(&info[f], kBakeHeight);
+    }
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info[0], &asc, &desc, &gap);
+    ascent_ = static_cast<float>(asc) * scale[0];
+    lineAdvance_ = static_cast<float>(asc - desc + gap) * scale[0];
+
+    struct Bitmap {
+        unsigned char* pixels;
+        int w, h, xoff, yoff;
+        float advance;
+        std::uint32_t cp;
+        int face;
+    };
+    std::vector<Bitmap> bitmaps;
+    for (int f = 0; f < 2; ++f) {
+        for (std::uint32_t cp : Codepoints()) {
+            if (!stbtt_FindGlyphIndex(&info[f], static_cast<int>(cp)) && cp != ' ') continue;
+            Bitmap b{nullptr, 0, 0, 0, 0, 0, cp, f};
+            b.pixels = stbtt_GetCodepointSDF(&info[f], scale[f], static_cast<int>(cp), kPadding, kOnEdge,
+                                             kDistanceScale, &b.w, &b.h, &b.xoff, &b.yoff);
+            int advance = 0, lsb = 0;
+            stbtt_GetCodepointHMetrics(&info[f], static_cast<int>(cp), &advance, &lsb);
+            b.advance = static_cast<float>(advance) * scale[f];
+            bitmaps.push_back(b);
+        }
+    }
+    std::vector<stbrp_rect> rects(bitmaps.size());
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        rects[i].id = static_cast<int>(i);
+        rects[i].w = bitmaps[i].w + 1;
+        rects[i].h = bitmaps[i].h + 1;
+    }
+    stbrp_context packer;
+    std::vector<stbrp_node> nodes(kAtlasSize);
+    stbrp_init_target(&packer, kAtlasSize, kAtlasSize, nodes.data(), static_cast<int>(nodes.size()));
+    stbrp_pack_rects(&packer, rects.data(), static_cast<int>(rects.size()));
+
+    std::vector<unsigned char> atlas(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    for (const stbrp_rect& r : rects) {
+        Bitmap& b = bitmaps[static_cast<std::size_t>(r.id)];
+        Glyph g{};
+        g.advance = b.advance;
+        if (r.was_packed && b.pixels) {
+            for (int y = 0; y < b.h; ++y)
+                for (int x = 0; x < b.w; ++x)
+                    atlas[static_cast<std::size_t>(r.y + y) * kAtlasSize + static_cast<std::size_t>(r.x + x)] =
+                        b.pixels[y * b.w + x];
+            g.uvMin = glm::vec2(r.x, r.y) / float(kAtlasSize);
+            g.uvMax = glm::vec2(r.x + b.w, r.y + b.h) / float(kAtlasSize);
+            g.offset = glm::vec2(b.xoff, b.yoff);
+            g.size = glm::vec2(b.w, b.h);
+        }
+        if (b.pixels) stbtt_FreeSDF(b.pixels, nullptr);
+        glyphs_[b.face][b.cp] = g;
+    }
+    fallback_ = glyphs_[0].count('?') ? glyphs_[0]['?'] : Glyph{};
+
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+const FontAtlas::Glyph& FontAtlas::Find(std::uint32_t codepoint, bool bold) const {
+    const auto& table = glyphs_[bold ? 1 : 0];
+    auto it = table.find(codepoint);
+    return it != table.end() ? it->second : fallback_;
+}

@@ -1,0 +1,115 @@
+#include "platform/desktop/InterfaceRenderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/desktop/Shaders.h"
+#include "platform/text/TextLabel.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+
+bool InterfaceRenderer::Init(std::string& error) {
+    if (!flat_.Build("interface", shaders::kFlatVertex, shaders::kFlatFragment, error)) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(FlatVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, extra)));
+    glBindVertexArray(0);
+    shape_.reserve(64);
+    text_.reserve(4096);
+    return true;
+}
+
+void InterfaceRenderer::Draw(int width, int height, const FontAtlas& font) {
+    Canvas::LayoutAll();
+    order_.assign(Canvas::All().begin(), Canvas::All().end());
+    std::stable_sort(order_.begin(), order_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    screen_ = glm::ortho(0.0f, float(width), 0.0f, float(height), -1000.0f, 1000.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    flat_.Use();
+    SetUniform(flat_.Uniform("uMatrix"), screen_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, font.texture());
+    SetUniform(flat_.Uniform("uAtlas"), 0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    for (const Canvas* canvas : order_) DrawNode(canvas->transform(), 1.0f, font);
+    glDepthMask(GL_TRUE);
+}
+
+void InterfaceRenderer::Shape(const glm::mat4& world, glm::vec2 min, glm::vec2 size, const Color& top,
+                              const Color& bottom, float radius, float softness) {
+    const glm::vec2 half = size * 0.5f;
+    const glm::vec2 centre = min + half;
+    const glm::vec2 local[4] = {{-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
+    const Color colors[4] = {top, top, bottom, bottom};
+    FlatVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 p = world * glm::vec4(centre + local[i], 0.0f, 1.0f);
+        v[i] = {glm::vec3(p), local[i], glm::vec4(colors[i].r, colors[i].g, colors[i].b, colors[i].a), {}};
+    }
+    shape_.assign({v[0], v[1], v[2], v[0], v[2], v[3]});
+    SetUniform(flat_.Uniform("uMode"), 0);
+    SetUniform(flat_.Uniform("uHalfSize"), half);
+    SetUniform(flat_.Uniform("uRadius"), std::clamp(radius, 0.0f, std::min(half.x, half.y)));
+    SetUniform(flat_.Uniform("uSoftness"), softness);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shape_.size() * sizeof(FlatVertex)), shape_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void InterfaceRenderer::DrawNode(const Transform& node, float alpha, const FontAtlas& font) {
+    const GameObject& object = node.gameObject();
+    if (!object.activeSelf()) return;
+    const UIRect* rect = object.GetComponent<UIRect>();
+    if (rect) {
+        const glm::mat4 world = node.localToWorldMatrix();
+        if (const Image* image = object.GetComponent<Image>(); image && image->enabled()) {
+            const Color c = image->drawColor();
+            const Color top(c.r, c.g, c.b, c.a * alpha);
+            Color bottom = top;
+            if (image->gradient()) {
+                const Color b = image->bottomColor();
+                bottom = Color(b.r * image->tint().r, b.g * image->tint().g, b.b * image->tint().b, top.a);
+            }
+            const float radius = image->shape() == ImageShape::Rectangle ? 0.0f
+                                 : image->shape() == ImageShape::Circle  ? 1e6f
+                                                                         : image->cornerRadius();
+            if (image->dropShadow() && top.a > 0.0f) {
+                const Color shade(0.1f, 0.12f, 0.2f, 0.22f * top.a);
+                Shape(glm::translate(world, glm::vec3(0, -10, 0)), rect->rectMin(), rect->rectSize(), shade, shade,
+                      radius, 10.0f);
+            }
+            if (top.a > 0.0f) Shape(world, rect->rectMin(), rect->rectSize(), top, bottom, radius, 0.0f);
+        }
+        if (const TextLabel* label = object.GetComponent<TextLabel>(); label && label->enabled()) {
+            text_.clear();
+            mesher_.Append(font, *label, TextBox{rect->rectMin(), rect->rectSize()}, label->alpha() * alpha, text_,
+                           [&](const glm::vec2& p) { return glm::vec3(world * glm::vec4(p, 0.0f, 1.0f)); });
+            if (!text_.empty()) {
+                SetUniform(flat_.Uniform("uMode"), 1);
+                SetUniform(flat_.Uniform("uOutlineColor"), label->outlineColor());
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(text_.size() * sizeof(FlatVertex)), text_.data(),
+                             GL_STREAM_DRAW);
+                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(text_.size()));
+            }
+        }
+    }
+    for (const Transform* child : node.children()) DrawNode(*child, alpha, font);
+}

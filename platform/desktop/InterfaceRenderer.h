@@ -1,0 +1,35 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/desktop/FlatVertex.h"
+#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/GlProgram.h"
+#include "platform/desktop/TextMesher.h"
+
+class Canvas;
+class Transform;
+
+/// Draws every canvas over the scene, in sorting order, each in tree order: images as rounded
+/// shapes with their alpha (and drop shadows), texts through the glyph atlas. Positions are
+/// the objects' world positions, which the canvas layout makes screen pixels.
+class InterfaceRenderer {
+public:
+    bool Init(std::string& error);
+    void Draw(int width, int height, const FontAtlas& font);
+
+private:
+    void DrawNode(const Transform& node, float alpha, const FontAtlas& font);
+    void Shape(const glm::mat4& world, glm::vec2 min, glm::vec2 size, const Color& top, const Color& bottom,
+               float radius, float softness);
+
+    GlProgram flat_;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::vector<FlatVertex> shape_;
+    std::vector<FlatVertex> text_;
+    std::vector<Canvas*> order_;
+    TextMesher mesher_;
+    glm::mat4 screen_{1.0f};
+};

@@ -1,0 +1,57 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/desktop/FlatVertex.h"
+#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/GlProgram.h"
+#include "platform/desktop/MeshCache.h"
+#include "platform/desktop/TextMesher.h"
+
+class Camera;
+class MeshRenderer;
+
+/// Draws the 3D scene seen by the main camera into the bound framebuffer: sky gradient, shadow
+/// map from the sun, lit meshes (opaque, then blended back to front), particles, in-world text
+/// labels and, in debug mode, debug lines and spheres. Buffers are kept between frames, so a
+/// running level draws without allocating.
+class SceneRenderer {
+public:
+    /// Builds programs and buffers; false with `error` when the driver refuses a shader.
+    bool Init(std::string& error);
+    /// Draws one frame for a framebuffer of `width` x `height` pixels, then restores `target`
+    /// as the bound framebuffer.
+    void Draw(int width, int height, GLuint target, const FontAtlas& font, long frame);
+
+private:
+    struct View {
+        glm::mat4 view, proj, viewProj;
+        glm::vec3 position, right, up, forward;
+    };
+    View MakeView(const Camera* camera, float aspect) const;
+    glm::mat4 ShadowMatrix(const View& view, const glm::vec3& lightDir) const;
+    void DrawSky(const View& view, const Camera* camera);
+    void DrawShadows(const glm::mat4& lightViewProj, long frame);
+    void DrawMeshes(const View& view, const glm::mat4& lightViewProj, const Camera* camera, long frame);
+    void DrawMesh(const MeshRenderer& r, const View& view, long frame);
+    void DrawParticles(const View& view);
+    void DrawLabels(const View& view, const FontAtlas& font);
+    void DrawDebug(const View& view);
+    void DrawFlat(GLenum mode, const glm::mat4& matrix);
+
+    GlProgram mesh_, shadow_, sky_, particles_, flat_;
+    MeshCache meshes_;
+    TextMesher text_;
+    GLuint emptyVao_ = 0;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    GLuint particleVao_ = 0, particleVbo_ = 0;
+    GLuint flatVao_ = 0, flatVbo_ = 0;
+    std::vector<float> particleData_;
+    std::vector<FlatVertex> flatData_;
+    std::vector<std::pair<float, const MeshRenderer*>> blended_;
+    bool shadowsOn_ = true;
+    static constexpr int kShadowSize = 2048;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <SDL.h>
+
+#include <string>
+
+/// The app window with its OpenGL 3.3 core context.
+class SdlWindow {
+public:
+    ~SdlWindow();
+    /// Opens a resizable, high-DPI aware window of `width` x `height` points and makes its
+    /// context current; false with `error` saying what is missing (display, GL 3.3).
+    bool Open(const char* title, int width, int height, std::string& error);
+    /// Size in pixels of the drawable area and in window points.
+    void DrawableSize(int& width, int& height) const;
+    void WindowSize(int& width, int& height) const;
+    /// Display density in dots per inch (96 when unknown).
+    float Dpi() const;
+    /// Requests vsync; false when the driver cannot.
+    bool SetVsync(bool on);
+    void Swap() { SDL_GL_SwapWindow(window_); }
+    Uint32 id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool sdlStarted_ = false;
+};

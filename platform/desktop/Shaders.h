@@ -1,0 +1,216 @@
+#pragma once
+// Shader bodies: GLSL shared by 3.30 core and ES 3.00 (GlProgram adds the version line).
+
+namespace shaders {
+
+// Lit meshes: directional light with a soft wrap, hemisphere ambient, a gentle highlight and
+// rim, a filtered shadow map, and fog towards the horizon colour.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vLightSpace;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vLightSpace = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vLightSpace;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uSmoothness;
+uniform int uUnlit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uShadowStrength;
+uniform int uShadows;
+uniform float uShadowTexel;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+layout(location = 0) out vec4 fragColor;
+
+float Lit(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Slope-scaled bias: surfaces grazing the light need more to stay free of acne.
+    float slope = 1.0 - clamp(dot(n, uToLight), 0.0, 1.0);
+    float bias = 0.0008 + 0.003 * slope;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
+    return sum / 9.0;
+}
+
+void main() {
+    vec3 toCamera = normalize(uCameraPos - vWorld);
+    vec3 n = normalize(vNormal);
+    // Two-sided: a surface seen from behind is lit as its side facing the camera.
+    if (dot(n, toCamera) < 0.0) n = -n;
+    vec3 color;
+    if (uUnlit != 0) {
+        color = uColor.rgb;
+    } else {
+        float ndl = dot(n, uToLight);
+        float wrap = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);
+        float shadow = mix(1.0, Lit(n), uShadowStrength);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vec3 halfway = normalize(uToLight + toCamera);
+        float spec = pow(max(dot(n, halfway), 0.0), mix(8.0, 80.0, uSmoothness)) * uSmoothness * 0.6;
+        float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 3.0) * 0.18;
+        color = uColor.rgb * (ambient + uLightColor * wrap * shadow) + uLightColor * spec * shadow
+              + uAmbientSky * rim;
+    }
+    color += uEmission;
+    float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCameraPos - vWorld));
+    fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightMVP;
+void main() { gl_Position = uLightMVP * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// The sky: a full-screen triangle coloured by the height of the view direction.
+inline constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uTop;
+uniform int uGradient;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float t = uGradient != 0 ? smoothstep(-0.05, 0.65, dir.y) : 0.0;
+    vec3 below = uHorizon * 0.97;
+    vec3 color = dir.y < -0.05 ? below : mix(uHorizon, uTop, t);
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+// Particles: camera-facing quads expanded in the vertex shader, soft round spots.
+inline constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in float aSize;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    vec3 world = aCentre + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aSize;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float d = length(vCorner) * 2.0;
+    float a = 1.0 - smoothstep(0.55, 1.0, d);
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb * (1.05 - 0.25 * d), vColor.a * a);
+}
+)";
+
+// Flat geometry: interface shapes (rounded boxes by distance), signed-distance text and plain
+// coloured lines. uMode 0 = shape, 1 = text, 2 = vertex colour.
+inline constexpr const char* kFlatVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aExtra;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vExtra;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vExtra = aExtra;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kFlatFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vExtra;
+uniform int uMode;
+uniform vec2 uHalfSize;
+uniform float uRadius;
+uniform float uSoftness;
+uniform sampler2D uAtlas;
+uniform vec4 uOutlineColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    if (uMode == 2) {
+        fragColor = vColor;
+        return;
+    }
+    if (uMode == 0) {
+        vec2 q = abs(vUv) - (uHalfSize - vec2(uRadius));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        float w = max(fwidth(d), 1e-4) + uSoftness;
+        float a = 1.0 - smoothstep(-w * 0.5, w * 0.5, d);
+        if (a <= 0.0) discard;
+        fragColor = vec4(vColor.rgb, vColor.a * a);
+        return;
+    }
+    float dist = texture(uAtlas, vUv).r;
+    float w = max(fwidth(dist), 1e-4) * 0.75;
+    float edge = 0.5 - vExtra.x;
+    float fill = smoothstep(edge - w, edge + w, dist);
+    float outlineEdge = edge - vExtra.y;
+    float outline = vExtra.y > 0.0 ? smoothstep(outlineEdge - w, outlineEdge + w, dist) : fill;
+    vec4 inner = vColor;
+    vec4 outer = vec4(uOutlineColor.rgb, uOutlineColor.a * vColor.a);
+    vec4 c = mix(outer, inner, vExtra.y > 0.0 ? fill : 1.0);
+    float a = outline * c.a;
+    if (a <= 0.0) discard;
+    fragColor = vec4(c.rgb, a);
+}
+)";
+
+}  // namespace shaders
