@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Transform.h"
+#include "platform/render/MeshRenderer.h"
 
 BALLCHAIN_COMPONENT(SplineMesh);
 
@@ -26,9 +27,16 @@ void SplineMesh::setSizeModifierKeys(std::vector<SizeModifierKey> keys) { keys_ 
 void SplineMesh::setShape(std::vector<glm::vec2> shape) { shape_ = std::move(shape); }
 
 void SplineMesh::Rebuild() {
-    const std::uint64_t version = mesh_.version + 1;
-    mesh_ = {};
-    mesh_.version = version;
+    // A fresh mesh each time: whoever holds the old one keeps a consistent copy.
+    auto m = std::make_shared<Mesh>();
+    m->name = gameObject().name();
+    m->version = mesh_->version + 1;
+    Sweep(*m);
+    mesh_ = std::move(m);
+    if (auto* renderer = GetComponent<MeshRenderer>()) renderer->setMesh(mesh_);
+}
+
+void SplineMesh::Sweep(Mesh& m) const {
     if (!spline_ || shape_.size() < 2) return;
     const double length = spline_->CalculateLength();
     if (length <= 0.0) return;
@@ -38,19 +46,19 @@ void SplineMesh::Rebuild() {
         const double percent = double(i) / double(rings - 1);
         // Evaluate clamps or wraps; at 1 a closed path wraps to 0, so its last ring closes the loop.
         SplineSample at = spline_->Evaluate(percent);
-        AddRing(at, WidthScaleAt(keys_, percent), static_cast<float>(percent * length));
+        AddRing(m, at, WidthScaleAt(keys_, percent), static_cast<float>(percent * length));
     }
     // Each edge of the cross-section has its own two vertices per ring, so corners stay sharp.
     const auto perRing = static_cast<std::uint32_t>(2 * (shape_.size() - 1));
     for (std::uint32_t r = 0; r + 1 < static_cast<std::uint32_t>(rings); ++r) {
         for (std::uint32_t e = 0; e + 1 < static_cast<std::uint32_t>(shape_.size()); ++e) {
             const std::uint32_t a = r * perRing + 2 * e, b = a + 1, d = a + perRing, c = d + 1;
-            mesh_.indices.insert(mesh_.indices.end(), {a, d, c, a, c, b});
+            m.indices.insert(m.indices.end(), {a, d, c, a, c, b});
         }
     }
 }
 
-void SplineMesh::AddRing(const SplineSample& at, double widthScale, float along) {
+void SplineMesh::AddRing(Mesh& m, const SplineSample& at, double widthScale, float along) const {
     const glm::vec3 right = at.right();
     const Transform& t = transform();
     float across = 0.0f;
@@ -62,11 +70,11 @@ void SplineMesh::AddRing(const SplineSample& at, double widthScale, float along)
         const glm::vec3 localNormal = Math::Normalized(t.InverseTransformDirection(normal));
         for (const glm::vec2& p : {from, to}) {
             const glm::vec3 world = at.position + right * float(p.x * widthScale) + at.up * p.y;
-            mesh_.positions.push_back(t.InverseTransformPoint(world));
-            mesh_.normals.push_back(localNormal);
+            m.positions.push_back(t.InverseTransformPoint(world));
+            m.normals.push_back(localNormal);
         }
-        mesh_.uvs.emplace_back(across, along);
+        m.uvs.emplace_back(across, along);
         across += glm::length(step);
-        mesh_.uvs.emplace_back(across, along);
+        m.uvs.emplace_back(across, along);
     }
 }

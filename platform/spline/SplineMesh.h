@@ -5,7 +5,9 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Reflection.h"
-#include "platform/spline/ExtrudedMesh.h"
+#include <memory>
+
+#include "platform/render/Mesh.h"
 #include "platform/spline/SizeModifier.h"
 #include "platform/spline/SplinePath.h"
 
@@ -27,7 +29,9 @@ public:
     void setShape(std::vector<glm::vec2> shape);
 
     /// The generated triangles; valid until the next Rebuild.
-    const ExtrudedMesh& mesh() const { return mesh_; }
+    const Mesh& mesh() const { return *mesh_; }
+    /// The same triangles, shared with whoever draws or collides with them.
+    std::shared_ptr<const Mesh> sharedMesh() const { return mesh_; }
     /// Sweeps the cross-section along the path again (after the path or the keys changed).
     void Rebuild();
 
@@ -39,11 +43,12 @@ protected:
     void ValidateLoaded() const override;
 
 private:
-    void AddRing(const SplineSample& at, double widthScale, float along);
 
     Ref<SplinePath> spline_;
     std::vector<glm::vec2> shape_{{-2.0f, 0.5f}, {-2.0f, 0.0f}, {2.0f, 0.0f}, {2.0f, 0.5f}};
     float spacing_ = 0.5f;
     std::vector<SizeModifierKey> keys_;
-    ExtrudedMesh mesh_;
+    void Sweep(Mesh& m) const;
+    void AddRing(Mesh& m, const SplineSample& at, double widthScale, float along) const;
+    std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
 };

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(SplineMeshTest, AFloorSweptAlongThePathFacesUpWithConsistentArrays) {
     mesh->Rebuild();
-    const ExtrudedMesh& m = mesh->mesh();
+    const Mesh& m = mesh->mesh();
     ASSERT_EQ(m.positions.size(), m.normals.size());
     ASSERT_EQ(m.positions.size(), m.uvs.size());
     EXPECT_EQ(m.triangleCount(), 2u * 20u);  // 21 rings every 0.5 units, one edge
