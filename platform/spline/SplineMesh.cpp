@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Transform.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
 
 BALLCHAIN_COMPONENT(SplineMesh);
@@ -34,6 +35,7 @@ void SplineMesh::Rebuild() {
     Sweep(*m);
     mesh_ = std::move(m);
     if (auto* renderer = GetComponent<MeshRenderer>()) renderer->setMesh(mesh_);
+    if (auto* collider = GetComponent<MeshCollider>()) collider->SetMesh(mesh_->positions, mesh_->indices);
 }
 
 void SplineMesh::Sweep(Mesh& m) const {
