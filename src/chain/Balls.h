@@ -1,0 +1,63 @@
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Reflection.h"
+#include "platform/Routine.h"
+#include "platform/camera/CameraTargetGroup.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+
+/// One ball of the chain: a rigid body hanging by a configurable joint from the chain's holder.
+/// It picks a random look, joins the camera group, retunes its joint springs with the chain's
+/// speed, pops when it finds the track above itself, and offers the three ways out of the chain.
+class Balls final : public Component {
+public:
+    static void Reflect(Fields<Balls>& f);
+
+    /// Dies with its pop effect: the effect stays behind, the ball is gone at the end of the frame.
+    void PopDeath();
+    /// Drops off its joint and is destroyed 2 seconds of game time later.
+    void ReleaseJoint();
+    /// Spent in an end-zone hole.
+    void EndGameDeath();
+
+    /// normalizedSpeed softens the z springs, normalizedInput scales the y springs.
+    void ChangeJointSpring(float normalizedSpeed, float normalizedInput);
+    /// The end zone was reached: let go of the joint and push on along the chain's heading.
+    void EndGame();
+    void DelayedDrag();
+
+    const JointDrive& currentyDrive() const { return _currentyDrive; }
+    const JointDrive& currentzDrive() const { return _currentzDrive; }
+    ParticleEffect* deathParticle() const { return _deathParticle.get(); }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void OnJointBreak(float breakForce) override;
+    void ValidateLoaded() const override;
+
+private:
+    Routine CO_CheckUnderGround();
+    void DestroyJoint();
+
+    Ref<ConfigurableJoint> _configurableJoint;
+    Ref<Rigidbody> rb;
+    Ref<CameraTargetGroup> _vantageTargetGroup;
+    JointDrive _currentyDrive{0.0f, 0.0f, 0.0f};
+    JointDrive _currentzDrive{0.0f, 0.0f, 0.0f};
+    float _yDriveSpringCached = 0.0f;
+    float _zDriveSpringCached = 0.0f;
+    Ref<Transform> _model;
+    float _rotateAngle = 0.0f;
+    std::vector<Ref<Material>> _ballMaterials;
+    Ref<MeshRenderer> _ballMeshRenderer;
+    Ref<ParticleEffect> _deathParticle;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Reflection.h"
+#include "platform/spline/SplineFollower.h"
+#include "platform/spline/SplinePositioner.h"
+
+/// Keeps its object on the track a fixed fraction of the path ahead of the chain (behind it for
+/// a negative offset). The chain controller compares the headings of two of these.
+class BendFollower final : public Component {
+public:
+    static void Reflect(Fields<BendFollower>& f);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    float _followOffset = 0.0f;
+    Ref<SplineFollower> _splineFollower;
+    Ref<SplinePositioner> _splinePositioner;
+};

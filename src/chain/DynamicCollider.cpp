@@ -1,0 +1,40 @@
+#include "chain/DynamicCollider.h"
+
+#include "chain/Balls.h"
+#include "platform/GameObject.h"
+
+BALLCHAIN_COMPONENT(DynamicCollider);
+
+void DynamicCollider::Reflect(Fields<DynamicCollider>& f) {
+    f.Field("_boxCollider", &DynamicCollider::_boxCollider)
+        .Field("_splineMesh", &DynamicCollider::_splineMesh)
+        .Field("_splineFollower", &DynamicCollider::_splineFollower)
+        .Field("_colliderExpandMultiplier", &DynamicCollider::_colliderExpandMultiplier);
+}
+
+void DynamicCollider::Start() { _cachedColliderSize = _boxCollider->size(); }
+
+void DynamicCollider::Update() {
+    const double p = _splineFollower->GetPercent();
+    const auto& keys = _splineMesh->sizeModifierKeys();
+    for (const SizeModifierKey& key : keys) {
+        if (key.outerStart <= p && p <= key.outerEnd) {
+            // Always the first key's size, whichever key holds p.
+            const glm::vec3 current = _boxCollider->size();
+            Resize({_cachedColliderSize.x + keys.front().size * _colliderExpandMultiplier, current.y, current.z});
+            isReSized = true;
+        } else if (!isReSized) {
+            Resize(_cachedColliderSize);
+        }
+    }
+    isReSized = false;
+}
+
+// Writing the size it already has would only make the physics rebuild the same shape.
+void DynamicCollider::Resize(const glm::vec3& size) {
+    if (_boxCollider->size() != size) _boxCollider->setSize(size);
+}
+
+void DynamicCollider::OnTriggerExit(Collider& other) {
+    if (Balls* ball = other.GetComponent<Balls>()) ball->ReleaseJoint();
+}

@@ -1,0 +1,56 @@
+#include "ChainFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "chain/Balls.h"
+#include "chain/GameController.h"
+#include "platform/Engine.h"
+#include "platform/SceneObjects.h"
+#include "platform/Transform.h"
+
+namespace {
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+ChainFixture::ChainFixture() {
+    const std::filesystem::path root(BALLCHAIN_ASSET_DIR);
+    for (const char* folder : {"templates", "data", "scenes"})
+        for (const auto& entry : std::filesystem::directory_iterator(root / folder))
+            game.WriteAsset(std::string(folder) + "/" + entry.path().filename().string(), ReadText(entry.path()));
+}
+
+bool ChainFixture::LoadScene(const std::string& sceneJson) {
+    game.WriteAsset("scenes/Test.json", sceneJson);
+    game.WriteAsset("build.json", R"({"scenes": ["scenes/Test.json"]})");
+    return game.Start(0);
+}
+
+bool ChainFixture::LoadRigLevel() {
+    game.WriteAsset("build.json", R"({"scenes": ["scenes/RigLevel.json"]})");
+    return game.Start(0);
+}
+
+GameObject* ChainFixture::Find(const std::string& path) const {
+    const std::size_t slash = path.find('/');
+    for (Transform* root : Engine::ActiveScene().roots()) {
+        if (root->gameObject().name() != path.substr(0, slash)) continue;
+        if (slash == std::string::npos) return &root->gameObject();
+        if (Transform* found = root->Find(path.substr(slash + 1))) return &found->gameObject();
+    }
+    return nullptr;
+}
+
+GameController& ChainFixture::controller() const { return GameController::instance.Require(); }
+
+std::vector<GameObject*> ChainFixture::Balls() const {
+    std::vector<GameObject*> out;
+    for (::Balls* ball : FindObjectsOfType<::Balls>()) out.push_back(&ball->gameObject());
+    return out;
+}
