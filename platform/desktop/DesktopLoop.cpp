@@ -25,7 +25,7 @@ int Refuse(const std::string& reason) {
 struct Desktop {
     SdlWindow window;
     SdlInput input;
-    std::unique_ptr<DesktopRenderer> renderer = std::make_unique<DesktopRenderer>();
+    std::unique_ptr<DesktopRenderer> renderer;  // made once a GL context exists; goes before it
     bool vsync = false;
 
     void UpdateSize() {
@@ -52,6 +52,7 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
     Desktop d;
     std::string error;
     if (!d.window.Open("Ballchain", options.width, options.height, error)) return Refuse(error);
+    d.renderer = std::make_unique<DesktopRenderer>();
     if (!d.renderer->Init(error)) return Refuse(error);
     const bool screenshot = options.screenshot.has_value();
     d.vsync = !screenshot && d.window.SetVsync(Application::targetFrameRate() <= 0);

@@ -1,0 +1,53 @@
+#include "ProgramRun.h"
+
+#include <stb_image.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+bool HasXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+}  // namespace
+
+bool DisplayAvailable() {
+    const char* display = std::getenv("DISPLAY");
+    return HasXvfb() || (display && *display);
+}
+
+ProgramResult RunProgram(const std::vector<std::string>& args, bool display, const std::vector<std::string>& env) {
+    std::string command = "env";
+    if (!display) command += " -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11";
+    command += " ASAN_OPTIONS=detect_leaks=0";
+    for (const std::string& e : env) command += " " + Quote(e);
+    command += " timeout 120 ";
+    if (display && HasXvfb()) command += "xvfb-run -a -s '-screen 0 1280x1024x24' ";
+    command += Quote(BALLCHAIN_PROGRAM);
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " 2>&1";
+    ProgramResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer;
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+Image ReadPng(const std::string& path) {
+    Image image;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
+    if (!pixels) return Image{};
+    image.rgb.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 3);
+    stbi_image_free(pixels);
+    return image;
+}

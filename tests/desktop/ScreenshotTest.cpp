@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "ProgramRun.h"
+#include "platform/text/RichText.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+Json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    return Json::parse(in);
+}
+
+Color MaterialColor(const fs::path& assets, const std::string& name) {
+    const Json material = ReadJson(assets / "data" / (name + ".json"));
+    Color c;
+    const Json& value = material.at("_Color");
+    if (value.is_string()) ParseColorName(value.get<std::string>(), c);
+    else c = Color(value[0], value[1], value[2]);
+    return c;
+}
+
+// The level to photograph: the chain's rig level from the game's assets when it is there (in a
+// folder of its own whose build list starts with it), else the renderer's showcase fixture.
+struct Level {
+    fs::path assets;
+    std::vector<Color> balls;
+    Color track;
+};
+
+Level PrepareLevel(const TempDir& dir) {
+    const fs::path source = BALLCHAIN_SOURCE_ASSETS;
+    Level level;
+    fs::path scene;
+    if (fs::exists(source / "scenes" / "RigLevel.json")) {
+        level.assets = dir / "assets";
+        fs::create_directories(level.assets / "scenes");
+        fs::create_directory_symlink(source / "data", level.assets / "data");
+        fs::create_directory_symlink(source / "templates", level.assets / "templates");
+        fs::copy_file(source / "scenes" / "RigLevel.json", level.assets / "scenes" / "RigLevel.json");
+        std::ofstream(level.assets / "build.json") << R"({"scenes": ["scenes/RigLevel.json"]})";
+        scene = level.assets / "scenes" / "RigLevel.json";
+    } else {
+        level.assets = fs::path(BALLCHAIN_FIXTURE_DIR) / "desktop";
+        scene = level.assets / "scenes" / "Showcase.json";
+    }
+    for (const auto& entry : fs::directory_iterator(level.assets / "data"))
+        if (entry.path().stem().string().rfind("Ball", 0) == 0)
+            level.balls.push_back(MaterialColor(level.assets, entry.path().stem().string()));
+    const Json document = ReadJson(scene);
+    for (const Json& object : document.at("objects"))
+        if (object.value("name", "") == "Track")
+            for (const Json& c : object.at("components"))
+                if (c.value("type", "") == "MeshRenderer") level.track = MaterialColor(level.assets, c.at("material").at("asset"));
+    return level;
+}
+
+// Shading changes brightness, not hue: compare colours by their proportions.
+bool SameHue(const unsigned char* p, const Color& c, float tolerance) {
+    const float pm = std::max({p[0], p[1], p[2], static_cast<unsigned char>(1)}) / 255.0f;
+    const float cm = std::max({c.r, c.g, c.b, 1e-3f});
+    const float d = std::abs(p[0] / 255.0f / pm - c.r / cm) + std::abs(p[1] / 255.0f / pm - c.g / cm) +
+                    std::abs(p[2] / 255.0f / pm - c.b / cm);
+    return d < tolerance;
+}
+float Saturation(const unsigned char* p) {
+    const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+    return hi == 0 ? 0.0f : float(hi - lo) / float(hi);
+}
+}  // namespace
+
+// The level drawn under a real GL context: not blank, the balls' colours show, and the track
+// fills the lower part of the portrait frame (the camera looks down the track from behind).
+TEST(Screenshot, RigLevelShowsColouredBallsOnTheTrackInTheLowerPart) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
+    TempDir dir;
+    const Level level = PrepareLevel(dir);
+    const std::string shot = (dir / "shot.png").string();
+    const ProgramResult run = RunProgram({"--assets", level.assets.string(), "--data-dir", (dir / "data").string(),
+                                          "--seed", "7", "--screenshot", shot, "--frames", "90"},
+                                         true);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Image image = ReadPng(shot);
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+
+    std::set<int> colours;
+    int ballPixels = 0, trackUpper = 0, trackLower = 0;
+    std::vector<int> perBall(level.balls.size(), 0);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned char* p = image.At(x, y);
+            colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+            const int value = std::max({p[0], p[1], p[2]});
+            for (std::size_t b = 0; b < level.balls.size(); ++b)
+                if (Saturation(p) > 0.35f && value > 60 && SameHue(p, level.balls[b], 0.25f)) {
+                    ++perBall[b];
+                    ++ballPixels;
+                    break;
+                }
+            if (value > 60 && value < 205 && Saturation(p) < 0.25f && SameHue(p, level.track, 0.12f))
+                (y < image.height / 2 ? trackUpper : trackLower) += 1;
+        }
+    EXPECT_GT(colours.size(), 40u) << "the frame looks blank";
+    EXPECT_GT(ballPixels, 300) << "ball colours are missing";
+    EXPECT_GT(*std::max_element(perBall.begin(), perBall.end()), 100);
+    const int half = image.width * image.height / 2;
+    EXPECT_GT(trackLower, half / 5) << "the track should fill much of the lower half";
+    EXPECT_GT(trackLower, trackUpper * 2) << "the track lies mainly in the lower half";
+}
+
+// Without a window the program says so once, points to --headless and fails; a missing font
+// or a 1 x 1 window do not crash it.
+TEST(Screenshot, BadEnvironmentsEndWithOneClearMessage) {
+    TempDir dir;
+    const std::string assets = (fs::path(BALLCHAIN_FIXTURE_DIR) / "desktop").string();
+    const std::string data = (dir / "data").string();
+    const ProgramResult noDisplay = RunProgram({"--assets", assets, "--data-dir", data, "--frames", "2"}, false);
+    EXPECT_EQ(noDisplay.exitCode, 1) << noDisplay.output;
+    EXPECT_NE(noDisplay.output.find("--headless"), std::string::npos) << noDisplay.output;
+
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
+    const ProgramResult noFont = RunProgram({"--assets", assets, "--data-dir", data, "--frames", "2"}, true,
+                                            {"BALLCHAIN_FONT_DIR=" + (dir / "nofonts").string()});
+    EXPECT_EQ(noFont.exitCode, 1) << noFont.output;
+    EXPECT_NE(noFont.output.find("font"), std::string::npos) << noFont.output;
+    EXPECT_NE(noFont.output.find("--headless"), std::string::npos) << noFont.output;
+
+    const std::string tiny = (dir / "tiny.png").string();
+    const ProgramResult small = RunProgram(
+        {"--assets", assets, "--data-dir", data, "--size", "1x1", "--screenshot", tiny, "--frames", "5"}, true);
+    EXPECT_EQ(small.exitCode, 0) << small.output;
+    EXPECT_GE(ReadPng(tiny).width, 1);
+}

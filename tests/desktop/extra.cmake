@@ -1,0 +1,8 @@
+# The screenshot tests run the real program in a child process (under xvfb-run when there is
+# no display) and read back its PNG.
+pkg_check_modules(STB_IMAGE REQUIRED IMPORTED_TARGET stb)
+add_dependencies(test_desktop ballchain)
+target_link_libraries(test_desktop PRIVATE PkgConfig::STB_IMAGE)
+target_compile_definitions(test_desktop PRIVATE
+    BALLCHAIN_PROGRAM="$<TARGET_FILE:ballchain>"
+    BALLCHAIN_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
