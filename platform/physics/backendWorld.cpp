@@ -394,8 +394,13 @@ void PhysicsWorld::BuildBody(BodyState& s) {
         body.setRestitution(s.solids[0]->owner->bounciness());
     }
 
-    body.setWorldTransform(bodyWorld);
-    body.setInterpolationWorldTransform(bodyWorld);
+    // A kinematic body keeps its last pose, so that the step still sees how far it moved; the
+    // step takes it to its target.
+    if (!rb.isKinematic_ || !s.built) {
+        body.setWorldTransform(bodyWorld);
+        body.setInterpolationWorldTransform(bodyWorld);
+    }
+    s.built = true;
     s.motion.target = bodyWorld;
     s.lastGood = bodyWorld;
     s.seenVersion = rb.transform().hierarchyVersion();
@@ -430,9 +435,9 @@ void PhysicsWorld::PullTransforms() {
             s.body->setInterpolationWorldTransform(world);
             s.lastGood = world;
         }
-        if (!s.hasMovePosition && !s.hasMoveRotation && !rb.isKinematic_)
-            for (ColliderState* c : s.triggers)
-                if (c->object) c->object->setWorldTransform(world * c->local);
+        // Triggers on the body are where the body will be during this step.
+        for (ColliderState* c : s.triggers)
+            if (c->object) c->object->setWorldTransform(world * c->local);
     }
     for (auto& c : colliders_) {
         ColliderState& s = *c;

@@ -68,8 +68,8 @@ struct BodyState {
     btVector3 velocityBeforeStep{0, 0, 0};  // for the relative velocity of new contacts
     std::uint64_t seenVersion = ~0ull;
     bool dirty = true;
+    bool built = false;
     bool inWorld = false;
-    bool hasMove = false;
     glm::vec3 movePosition{0.0f};
     glm::quat moveRotation{1, 0, 0, 0};
     bool hasMovePosition = false, hasMoveRotation = false;

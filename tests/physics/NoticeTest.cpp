@@ -96,3 +96,27 @@ TEST_F(NoticeTest, AThrowingHandlerDoesNotStopTheOtherNotices) {
     EXPECT_EQ(ballLog.notices, (Notices{"Enter:Zone"}));
     EXPECT_TRUE(log.Contains("OnTriggerEnter")) << log.Text();
 }
+
+TEST_F(NoticeTest, TriggerOnAMovingKinematicBodyKeepsItsBallsWhileResizedAndLosesThoseThatLeave) {
+    // The chain's volume: a trigger box on a kinematic body carried along x, resized every frame.
+    GameObject& chain = Box("Chain", {0, 0, 0}, {4, 4, 4}, true);
+    chain.AddComponent<Rigidbody>().setIsKinematic(true);
+    NoticeRecorder& chainLog = Record(chain);
+    GameObject& stays = Sphere("Stays", {0, 0, 0}, 0.25f);
+    GameObject& leaves = Sphere("Leaves", {1, 0, 0}, 0.25f);
+    for (GameObject* ball : {&stays, &leaves}) {
+        Rigidbody& rb = *ball->GetComponent<Rigidbody>();
+        rb.setUseGravity(false);
+        rb.setVelocity({5, 0, 0});  // keeps up with the box
+    }
+    Steps(1);
+    ASSERT_EQ(chainLog.notices, (std::vector<std::string>{"Enter:Stays", "Enter:Leaves"}));
+    BoxCollider& box = *chain.GetComponent<BoxCollider>();
+    for (int i = 0; i < 40; ++i) {
+        chain.transform().Translate({5 * kDt, 0, 0});
+        box.setSize(i % 2 ? glm::vec3(4, 4, 4) : glm::vec3(4.5f, 4, 4));
+        if (i == 20) leaves.transform().Translate({0, 10, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(chainLog.notices, (std::vector<std::string>{"Enter:Stays", "Enter:Leaves", "Exit:Leaves"}));
+}

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 
 using RaycastTest = PhysicsTest;
@@ -108,4 +109,51 @@ TEST_F(RaycastTest, BadMeshesAreRefusedAndKeepTheOldMesh) {
     EXPECT_EQ(mesh.triangleCount(), 1);
     mesh.SetMesh({}, {});
     EXPECT_FALSE(Physics::Raycast({0.2f, -1, 0.2f}, {0, 1, 0})) << "an empty mesh collides with nothing";
+}
+
+TEST_F(RaycastTest, ShapesAreSizedByTheirFieldsAndTheObjectsScale) {
+    struct Case {
+        const char* what;
+        glm::vec3 origin, direction;
+        float expected;
+    };
+    GameObject& capsule = GameObject::Create("Capsule");
+    CapsuleCollider& c = capsule.AddComponent<CapsuleCollider>();
+    c.setRadius(0.5f);
+    c.setHeight(4.0f);
+    c.setDirection(2);
+    GameObject& scaled = Sphere("Scaled", {20, 0, 0}, 0.5f, false);
+    scaled.transform().setLocalScale({2, 1, 1});
+    GameObject& box = Box("Box", {40, 0, 0}, {2, 4, 2});
+    box.transform().setLocalScale({1, 0.5f, 1});
+    box.GetComponent<BoxCollider>()->setCenter({0, 2, 0});
+    const Case cases[] = {
+        {"capsule along z, end on", {0, 0, -10}, {0, 0, 1}, 8.0f},
+        {"capsule along z, side on", {0, -10, 0}, {0, 1, 0}, 9.5f},
+        {"sphere takes the largest scale", {20, -10, 0}, {0, 1, 0}, 9.0f},
+        {"box: size and centre scaled", {40, -10, 0}, {0, 1, 0}, 10.0f},
+    };
+    for (const Case& k : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(k.origin, k.direction, 20.0f, hit)) << k.what;
+        EXPECT_NEAR(hit.distance, k.expected, 5e-3f) << k.what;  // round shapes are cast by GJK
+    }
+}
+
+TEST_F(RaycastTest, CollidersOnChildrenBelongToTheBodyAndMoveWithIt) {
+    GameObject& body = Sphere("Body", {0, 0, 0}, 0.5f);
+    GameObject& arm = Box("Arm", {3, 0, 0}, {1, 1, 1});
+    arm.transform().SetParent(&body.transform());
+    Rigidbody& rb = *body.GetComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    EXPECT_EQ(arm.GetComponent<BoxCollider>()->attachedRigidbody(), &rb);
+    EXPECT_GT(rb.centerOfMass().x, 0.1f) << "the arm pulls the centre of mass its way";
+    rb.setVelocity({0, 0, 5});
+    Steps(50);  // 5 m along z
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, -10, 5}, {0, 1, 0}, 20.0f, hit));
+    EXPECT_EQ(hit.collider.get(), arm.GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.rigidbody.get(), &rb);
+    EXPECT_NEAR(arm.transform().position().z, 5.0f, 1e-3f);
+    EXPECT_NEAR(arm.transform().position().x, 3.0f, 1e-3f) << "no spin from an off-centre mass";
 }
