@@ -114,3 +114,20 @@ TEST_F(BodyTest, NonFiniteInputsAreRefusedAndTheBodyStaysFinite) {
     EXPECT_TRUE(std::isfinite(rb.transform().position().y));
     EXPECT_EQ(log.Count(LogLevel::Error), 4) << log.Text();
 }
+
+TEST_F(BodyTest, KinematicSwitchHoldsAndReleasesABody) {
+    GameObject& crate = Box("Crate", {0, 10, 0}, {1, 1, 1});
+    Rigidbody& rb = crate.AddComponent<Rigidbody>();
+    rb.setIsKinematic(true);
+    Steps(25);
+    EXPECT_EQ(crate.transform().position().y, 10.0f) << "gravity does not act on a kinematic body";
+    rb.setIsKinematic(false);
+    Steps(25);
+    EXPECT_LT(crate.transform().position().y, 9.0f);
+    EXPECT_LT(rb.velocity().y, -4.0f);
+    rb.setIsKinematic(true);
+    EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
+    const float held = crate.transform().position().y;
+    Steps(10);
+    EXPECT_EQ(crate.transform().position().y, held);
+}
