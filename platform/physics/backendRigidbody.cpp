@@ -101,7 +101,7 @@ glm::vec3 Rigidbody::velocity() const { return state_ ? bt::V(state_->body->getL
 void Rigidbody::setVelocity(const glm::vec3& v) {
     if (!bt::Finite(v)) return Log::Error(describe() + ": velocity must be finite; it stays as it was");
     velocity_ = v;
-    if (state_ && !isKinematic_) state_->body->setLinearVelocity(bt::V(v));
+    if (state_ && !isKinematic_) state_->body->setLinearVelocity(bt::V(v) * state_->body->getLinearFactor());
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
@@ -111,7 +111,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::setAngularVelocity(const glm::vec3& w) {
     if (!bt::Finite(w)) return Log::Error(describe() + ": angular velocity must be finite; it stays as it was");
     angularVelocity_ = w;
-    if (state_ && !isKinematic_) state_->body->setAngularVelocity(bt::V(w));
+    if (state_ && !isKinematic_) state_->body->setAngularVelocity(bt::V(w) * state_->body->getAngularFactor());
 }
 
 glm::vec3 Rigidbody::inertiaTensor() const {
@@ -206,7 +206,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
         case ForceMode::Force: b.applyCentralForce(f); break;
         case ForceMode::Acceleration: b.applyCentralForce(f * mass_); break;
         case ForceMode::Impulse: b.applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor()); break;
+        case ForceMode::VelocityChange: b.setLinearVelocity((b.getLinearVelocity() + f) * b.getLinearFactor()); break;
     }
 }
 

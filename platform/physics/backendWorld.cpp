@@ -389,6 +389,9 @@ void PhysicsWorld::BuildBody(BodyState& s) {
     using namespace RigidbodyConstraints;
     body.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
     body.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+    // Bullet only filters forces by these factors; a frozen axis must not keep a velocity either.
+    body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+    body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
     if (!s.solids.empty()) {
         body.setFriction(s.solids[0]->owner->friction());
         body.setRestitution(s.solids[0]->owner->bounciness());

@@ -131,3 +131,32 @@ TEST_F(BodyTest, KinematicSwitchHoldsAndReleasesABody) {
     Steps(10);
     EXPECT_EQ(crate.transform().position().y, held);
 }
+
+TEST_F(BodyTest, MovePositionCarriesAKinematicBodyThroughTheStep) {
+    GameObject& paddle = Box("Paddle", {0, 0, 0}, {1, 1, 1});
+    Rigidbody& rb = paddle.AddComponent<Rigidbody>();
+    rb.setIsKinematic(true);
+    GameObject& ball = Sphere("Ball", {1.5f, 0, 0}, 0.5f);
+    ball.GetComponent<Rigidbody>()->setUseGravity(false);
+    Steps(1);
+    for (int i = 1; i <= 10; ++i) {
+        rb.MovePosition({0.1f * i, 0, 0});
+        rb.MoveRotation(Math::Euler(0, 9.0f * i, 0));
+        Steps(1);
+    }
+    EXPECT_NEAR(paddle.transform().position().x, 1.0f, 1e-5f) << "the transform follows the moved body";
+    EXPECT_NEAR(paddle.transform().eulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_GT(ball.GetComponent<Rigidbody>()->velocity().x, 1.0f) << "the move pushed the ball";
+}
+
+TEST_F(BodyTest, FrozenAxesStayPut) {
+    GameObject& ball = Sphere("Ball", {0, 5, 0});
+    Rigidbody& rb = *ball.GetComponent<Rigidbody>();
+    rb.setConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    rb.setVelocity({1, 0, 0});
+    rb.setAngularVelocity({0, 3, 0});
+    Steps(10);
+    EXPECT_NEAR(ball.transform().position().y, 5.0f, 1e-5f);
+    EXPECT_NEAR(ball.transform().position().x, 0.2f, 1e-4f);
+    EXPECT_LT(glm::length(rb.angularVelocity()), 1e-5f);
+}

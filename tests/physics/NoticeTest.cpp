@@ -59,6 +59,13 @@ TEST_F(NoticeTest, ColliderSwitchedOffOrDestroyedInsideATriggerLeavesWithoutExit
     off.GetComponent<SphereCollider>()->setEnabled(true);
     Steps(1);
     EXPECT_EQ(zoneLog.notices.back(), "Enter:Off") << "coming back is a new entry";
+
+    // Switching the trigger itself off (the chain's volume at the end of a level) is no exit either.
+    NoticeRecorder& offLog = Record(off);
+    zone.GetComponent<BoxCollider>()->setEnabled(false);
+    Steps(3);
+    EXPECT_EQ(zoneLog.notices.size(), 3u);
+    EXPECT_TRUE(offLog.notices.empty());
 }
 
 TEST_F(NoticeTest, CollisionEnterOnImpactOnceWithContactFacts) {
