@@ -164,9 +164,11 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uin
 }
 
 void PhysicsWorld::BuildCollider(ColliderState& s) {
-    s.shape.reset();
-    s.meshData.reset();
-    s.keepAlive.reset();
+    // The body it left is rebuilt later in this flush; until then it may still point at the old
+    // shape, so that shape is freed at the end of the flush.
+    if (s.shape) retiredShapes_.push_back(std::move(s.shape));
+    if (s.meshData) retiredMeshes_.push_back(std::move(s.meshData));
+    if (s.keepAlive) retiredData_.push_back(std::move(s.keepAlive));
     const Collider& c = *s.owner;
     const glm::vec3 scale = glm::abs(c.transform().lossyScale());
     s.builtScale = scale;

@@ -19,7 +19,7 @@ constexpr float kMaxMass = 1e9f;
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
-    if (state_) PhysicsWorld::Get().RemoveBody(*this);
+    if (state_) PhysicsWorld::Get().RemoveBody(*this, true);
 }
 
 void Rigidbody::Reflect(Fields<Rigidbody>& f) {

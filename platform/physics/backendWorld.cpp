@@ -116,7 +116,7 @@ BodyState& PhysicsWorld::AddBody(Rigidbody& owner) {
     return s;
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& owner) {
+void PhysicsWorld::RemoveBody(Rigidbody& owner, bool objectGoing) {
     BodyState* s = owner.state_;
     if (!s) return;
     owner.velocity_ = bt::V(s->body->getLinearVelocity());
@@ -132,11 +132,16 @@ void PhysicsWorld::RemoveBody(Rigidbody& owner) {
         MarkCollider(*c);
     }
     for (ColliderState* c : s->triggers) {
+        RemoveObject(*c);  // its tag names this body
         c->body = nullptr;
+        c->tag.body = nullptr;
         MarkCollider(*c);
     }
     RemoveBodyFromWorld(*s);
     owner.state_ = nullptr;
+    // Colliders it left out become static or join a parent's body (not while the object is
+    // being deleted: its component list is going too).
+    if (!objectGoing) MarkHierarchy(owner.gameObject());
     auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& p) { return p.get() == s; });
     if (it != bodies_.end()) bodies_.erase(it);
     structureDirty_ = true;
@@ -157,6 +162,10 @@ void PhysicsWorld::RemoveCollider(Collider& owner) {
     if (!s) return;
     DetachCollider(*s);
     ForgetPairs(s);
+    // A body may still point at this shape until it is rebuilt at the next flush.
+    if (s->shape) retiredShapes_.push_back(std::move(s->shape));
+    if (s->meshData) retiredMeshes_.push_back(std::move(s->meshData));
+    if (s->keepAlive) retiredData_.push_back(std::move(s->keepAlive));
     owner.state_ = nullptr;
     auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](const auto& p) { return p.get() == s; });
     if (it != colliders_.end()) colliders_.erase(it);
@@ -227,6 +236,9 @@ void PhysicsWorld::Flush() {
         for (auto& j : joints_)
             if (j->dirty) BuildJoint(*j);
     }
+    retiredShapes_.clear();
+    retiredMeshes_.clear();
+    retiredData_.clear();
 }
 
 namespace {
@@ -240,23 +252,27 @@ Rigidbody* BodyFor(const Collider& c) {
 }  // namespace
 
 void PhysicsWorld::AttachCollider(ColliderState& s) {
+    // s.body is set only where the body lists the collider, so removing the body reaches it.
+    s.body = nullptr;
+    s.tag = ObjectTag{nullptr, &s, s.owner->isTrigger()};
+    if (!s.shape) return;
     Rigidbody* rb = BodyFor(*s.owner);
     BodyState* body = rb ? rb->state_ : nullptr;
-    const bool trigger = s.owner->isTrigger();
-    s.tag = ObjectTag{body, &s, trigger};
-    s.body = body;
-    if (!s.shape) return;
-    if (body && !trigger) {
+    if (body && !s.tag.trigger) {
         if (!rb->isKinematic() && s.shape->isNonMoving()) {
             Log::Error(s.owner->describe() + ": a non-convex mesh cannot move with a dynamic body; set convex "
                                              "or make the body kinematic (the collider is left out)");
             return;
         }
+        s.body = body;
+        s.tag.body = body;
         body->solids.push_back(&s);
         MarkBody(*body);
         return;
     }
     if (body) {
+        s.body = body;
+        s.tag.body = body;
         body->triggers.push_back(&s);
         MarkBody(*body);  // computes the trigger's place on the body
     }
@@ -550,6 +566,9 @@ void PhysicsWorld::Clear() {
     }
     colliders_.clear();
     bodies_.clear();
+    retiredShapes_.clear();
+    retiredMeshes_.clear();
+    retiredData_.clear();
     triggerPairs_.clear();
     collisionPairs_.clear();
     triggerList_.clear();

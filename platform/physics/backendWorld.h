@@ -110,7 +110,7 @@ public:
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
 
     BodyState& AddBody(Rigidbody& owner);
-    void RemoveBody(Rigidbody& owner);
+    void RemoveBody(Rigidbody& owner, bool objectGoing = false);
     ColliderState& AddCollider(Collider& owner);
     void RemoveCollider(Collider& owner);
     JointState& AddJoint(ConfigurableJoint& owner);
@@ -182,6 +182,9 @@ private:
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<std::unique_ptr<JointState>> joints_;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed after the next flush
+    std::vector<std::unique_ptr<btStridingMeshInterface>> retiredMeshes_;
+    std::vector<std::shared_ptr<const void>> retiredData_;
     bool structureDirty_ = true;
     bool jointsDirty_ = false;
 

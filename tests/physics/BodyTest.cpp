@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "platform/SceneObjects.h"
+#include "platform/physics/MeshCollider.h"
 
 using BodyTest = PhysicsTest;
 
@@ -159,4 +161,26 @@ TEST_F(BodyTest, FrozenAxesStayPut) {
     EXPECT_NEAR(ball.transform().position().y, 5.0f, 1e-5f);
     EXPECT_NEAR(ball.transform().position().x, 0.2f, 1e-4f);
     EXPECT_LT(glm::length(rb.angularVelocity()), 1e-5f);
+}
+
+TEST_F(BodyTest, CollidersLeftOutOfABodySurviveTheBodyGoing) {
+    LogCapture log;
+    GameObject& kinematic = GameObject::Create("Kinematic");
+    kinematic.AddComponent<MeshCollider>();  // no mesh yet: collides with nothing
+    kinematic.AddComponent<Rigidbody>().setIsKinematic(true);
+    GameObject& dynamic = GameObject::Create("Dynamic");
+    dynamic.AddComponent<MeshCollider>().SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});
+    dynamic.AddComponent<Rigidbody>();
+    Steps(1);
+    EXPECT_TRUE(log.Contains("non-convex mesh cannot move with a dynamic body")) << log.Text();
+    DestroyImmediate(*kinematic.GetComponent<Rigidbody>());
+    DestroyImmediate(*dynamic.GetComponent<Rigidbody>());
+    Steps(2);
+    EXPECT_TRUE(Physics::Raycast({0.2f, -1, 0.2f}, {0, 1, 0})) << "without a body the mesh is static and solid";
+    kinematic.GetComponent<MeshCollider>()->SetMesh({{0, 5, 0}, {1, 5, 0}, {0, 5, 1}}, {0, 1, 2});
+    Steps(1);
+    Destroy(&kinematic);
+    Destroy(&dynamic);
+    Steps(1);
+    EXPECT_EQ(Physics::Inspect().colliders, 0u);
 }
