@@ -62,8 +62,12 @@ void Ride(Chain& chain) {
 void BM_PhysicsStep(benchmark::State& state) {
     Chain chain = BuildChain(int(state.range(0)));
     for (int i = 0; i < 100; ++i) Ride(chain);  // settle
+    const PhysicsStats before = Physics::Inspect();
     for (auto _ : state) Ride(chain);
     const PhysicsStats stats = Physics::Inspect();
+    // Share of the physics step spent inside Bullet itself; the rest is the layer's own work.
+    state.counters["bulletShare"] =
+        (stats.bulletSeconds - before.bulletSeconds) / (stats.physicsSeconds - before.physicsSeconds);
     state.counters["balls"] = double(state.range(0));
     state.counters["maxSpeed"] = stats.maxSpeed;
     state.counters["nonFinite"] = double(stats.nonFiniteBodies);

@@ -14,4 +14,6 @@ struct PhysicsStats {
     std::size_t repairedBodies = 0;   ///< non-finite bodies put back to their last good pose since reset
     std::size_t brokenJoints = 0;     ///< joints broken since reset
     long steps = 0;                   ///< physics steps since reset
+    double bulletSeconds = 0.0;       ///< wall time spent inside Bullet's step since reset
+    double physicsSeconds = 0.0;      ///< wall time of whole physics steps (Bullet + pose and contact work)
 };

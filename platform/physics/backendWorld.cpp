@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -492,6 +493,8 @@ void PhysicsWorld::PrepareQuery() {
 
 void PhysicsWorld::Simulate(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
     if (dt != lastDt_) {
         lastDt_ = dt;
         for (auto& b : bodies_) UpdateDamping(*b);
@@ -502,12 +505,16 @@ void PhysicsWorld::Simulate(float dt) {
     PullTransforms();
     for (auto& j : joints_) j->feedback = btJointFeedback();
     for (auto& b : bodies_) b->velocityBeforeStep = b->body->getLinearVelocity();
+    const auto bulletStarted = Clock::now();
     dynamics_->stepSimulation(dt, 0, dt);
+    const auto bulletDone = Clock::now();
     ++totals_.steps;
     PushPoses();
     CheckJoints();
     FindContacts();
     queryStampStep_ = -1;
+    totals_.bulletSeconds += std::chrono::duration<double>(bulletDone - bulletStarted).count();
+    totals_.physicsSeconds += std::chrono::duration<double>(Clock::now() - started).count();
 }
 
 void PhysicsWorld::PushPoses() {
