@@ -22,6 +22,11 @@ using Crypto::ByteView;
 using Salt = std::array<std::uint8_t, 16>;
 using Header = std::array<std::uint8_t, 16>;  // payload length, then the check tag
 constexpr int kKeyIterations = 1000;
+using Buffers = std::array<std::vector<std::uint8_t>, 2>;
+
+Buffers MakeBuffers() {
+    return {std::vector<std::uint8_t>(Encryption::BufferSize), std::vector<std::uint8_t>(Encryption::BufferSize)};
+}
 
 template <std::size_t N>
 std::array<std::uint8_t, N> GenerateRandomBytes() {
@@ -48,16 +53,17 @@ Header MakeHeader(std::int64_t length) {
     return header;
 }
 
-// Copies the plain input through the cipher, hashing each chunk beside the encryption.
-void CopyEncrypted(FileReader& input, EncryptingStream& stream, Crypto::ParallelSha256& digest,
-                   std::vector<std::uint8_t>& buffer) {
-    for (;;) {
+// Copies the plain input through the cipher, hashing each chunk beside the encryption. The two
+// buffers take turns, so a hash that starts late (its thread waiting for a processor) may run on
+// while the next chunk is read, instead of holding the cipher up.
+void CopyEncrypted(FileReader& input, EncryptingStream& stream, Crypto::ParallelSha256& digest, Buffers& buffers) {
+    for (std::size_t turn = 0;; turn ^= 1) {
+        std::vector<std::uint8_t>& buffer = buffers[turn];
         std::size_t got = input.Read(buffer.data(), buffer.size());
         if (got == 0) return;
         ByteView chunk(buffer.data(), got);
-        digest.Begin(chunk);
+        digest.Begin(chunk);  // waits for the other buffer's hash first
         stream.Write(chunk);
-        digest.Wait();
     }
 }
 
@@ -66,7 +72,7 @@ void CopyEncrypted(FileReader& input, EncryptingStream& stream, Crypto::Parallel
 // Decryption outruns SHA-256, so the two buffers take turns: one chunk is hashed while the next
 // is read, decrypted and written.
 std::int64_t CopyDecrypted(DecryptingStream& stream, FileWriter& output, Crypto::ParallelSha256& digest,
-                           std::array<std::vector<std::uint8_t>, 2>& buffers, std::int64_t length) {
+                           Buffers& buffers, std::int64_t length) {
     std::int64_t written = 0;
     for (std::size_t turn = 0; written < length; turn ^= 1) {
         std::vector<std::uint8_t>& buffer = buffers[turn];
@@ -87,7 +93,7 @@ void Encryption::EncryptFile(const std::filesystem::path& inFile, const std::fil
     FileReader input(inFile);
     AtomicFileWriter output(outFile);
     const auto length = static_cast<std::int64_t>(input.Size());
-    std::vector<std::uint8_t> buffer(BufferSize);
+    Buffers buffers = MakeBuffers();
     const auto iv = GenerateRandomBytes<16>();
     const auto salt = GenerateRandomBytes<16>();
     EncryptingStream stream(output, CreateRijndael<Crypto::Aes256CbcEncryptor>(password, salt, iv));
@@ -96,7 +102,7 @@ void Encryption::EncryptFile(const std::filesystem::path& inFile, const std::fil
 
     Crypto::ParallelSha256 digest;
     stream.Write(MakeHeader(length));
-    CopyEncrypted(input, stream, digest, buffer);
+    CopyEncrypted(input, stream, digest, buffers);
     stream.Write(digest.Final());
     stream.Close();
     output.Commit();
@@ -106,8 +112,7 @@ void Encryption::DecryptFile(const std::filesystem::path& inFile, const std::fil
                              std::string_view password) {
     FileReader input(inFile);
     FileWriter output(outFile);
-    std::array<std::vector<std::uint8_t>, 2> buffers{std::vector<std::uint8_t>(BufferSize),
-                                                     std::vector<std::uint8_t>(BufferSize)};
+    Buffers buffers = MakeBuffers();
     Crypto::AesIv iv{};
     Salt salt{};
     // Short reads are not checked here: a file too short for them has no header either.
