@@ -43,12 +43,21 @@ TEST(HeadlessRun, LevelFiveStartsBuildIndexThreeAndTracesTheRoad) {
     EXPECT_NE(run.output.find("level 5 starts"), std::string::npos) << run.output;
 
     std::vector<std::string> road;
+    int travels = 0;
     for (const auto& line : ReadTrace(dir / "trace.jsonl")) {
         ASSERT_TRUE(line.contains("frame") && line.contains("time")) << line.dump();
         if (line["type"] == "scene") road.push_back("scene " + std::to_string(line["index"].get<int>()));
-        if (line["type"] == "event") road.push_back(line["name"].get<std::string>());
+        if (line["type"] != "event") continue;
+        const std::string name = line["name"].get<std::string>();
+        if (name == "OnPlayerTravel") {
+            ++travels;
+            EXPECT_TRUE(line["fraction"].is_number()) << line.dump();
+        } else if (name != "OnSpeedChanges") {
+            road.push_back(name);
+        }
     }
     EXPECT_EQ(road, (std::vector<std::string>{"scene 0", "scene 1", "scene 3", "OnSceneStart"}));
+    EXPECT_GT(travels, 0) << "the level plays: the chain reports its travel each frame";
 
     // The level number persists: the next run without --level starts the same level.
     const ProgramRun again = Ballchain("--headless --seconds 2 --data-dir " + dir.path().string());
