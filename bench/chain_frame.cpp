@@ -1,0 +1,117 @@
+// The cost of one game frame of the ball chain (one physics step plus every game component:
+// controller, balls, followers, path collider, routines) for chains of 10, 50, 200 and 1000
+// balls, against stepping the same Bullet world with no game code (Physics::Simulate) in the
+// same run. Both run on the rig level, on a closed loop, with the chain held at full speed.
+// Report: the medians of BM_ChainFrame/N and BM_RawPhysics/N and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/AssetDatabase.h"
+#include "platform/Engine.h"
+#include "platform/InputFeed.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Reflection.h"
+#include "platform/physics/Physics.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+// A private asset folder: the game's templates and data, anchors for `balls` balls (rows of five,
+// four layers high, so long chains stay short), and the rig level on a closed loop.
+fs::path MakeAssets(int balls) {
+    const fs::path game(BALLCHAIN_ASSET_DIR);
+    const fs::path root = fs::temp_directory_path() / ("ballchain-bench-chain-" + std::to_string(balls));
+    fs::remove_all(root);
+    for (const char* folder : {"templates", "data"})
+        for (const auto& entry : fs::directory_iterator(game / folder))
+            Write(root / folder / entry.path().filename(), ReadText(entry.path()));
+
+    Json anchors = Json::array();
+    for (int i = 0; i < balls; ++i) {
+        const int column = i % 5, layer = (i / 5) % 4, row = i / 20;
+        anchors.push_back({(column - 2) * 0.55, layer * 0.55, -0.6 - row * 0.55});
+    }
+    Write(root / "data/AnchorData.json",
+          Json{{"type", "AnchorPositionData"}, {"name", "AnchorData"}, {"savedAnchorPositions", anchors}}.dump());
+
+    Json scene = Json::parse(ReadText(game / "scenes/RigLevel.json"));
+    auto& objects = scene["objects"];
+    for (auto it = objects.begin(); it != objects.end();) {
+        if (it->value("name", "") == "EndTrigger") {
+            it = objects.erase(it);
+            continue;
+        }
+        if (it->value("name", "") == "Track") {
+            Json& path = (*it)["components"][0];
+            path["points"] = Json::parse(R"([[0,0,0],[0,0,30],[0,0,40],[10,0,55],[0,0,70],[-10,0,85],[0,0,100],
+                [0,0,130],[20,0,160],[50,0,160],[70,0,130],[70,0,-20],[50,0,-50],[20,0,-50],[0,0,-20]])");
+            path["closed"] = true;
+        }
+        if (it->value("name", "") == "Chain")
+            for (Json& c : (*it)["components"]) {
+                if (c["type"] == "GameController") c["_startingBallCount"] = balls - 1;
+                if (c["type"] == "SplineFollower") c["startPercent"] = 0.0;
+                // Room for the longest chain, so no ball is released during the run.
+                if (c["type"] == "BoxCollider") c["size"] = {3.8, 3, 60}, c["center"] = {0, 1.55, -25};
+            }
+        ++it;
+    }
+    Write(root / "scenes/Rig.json", scene.dump());
+    Write(root / "build.json", R"({"scenes": ["scenes/Rig.json"]})");
+    return root;
+}
+
+// Loads the rig with `balls` balls, lets every ball arrive (one per frame) and holds the pointer.
+void LoadRig(benchmark::State& state, int balls) {
+    Engine::Reset();
+    Log::SetEcho(false);
+    Random::InitState(1);
+    AssetDatabase::SetRoot(MakeAssets(balls));
+    std::string error;
+    std::vector<std::string> errors;
+    if (!AssetDatabase::LoadBuildList(error) || !AssetDatabase::LoadDataAssets(errors) || !Engine::Start(0)) {
+        state.SkipWithError("the rig did not load");
+        return;
+    }
+    InputFeed::PointerDown(0, 270, 480);
+    for (int i = 0; i < balls + 50; ++i) Engine::Step(0.02);
+}
+
+void BM_ChainFrame(benchmark::State& state) {
+    LoadRig(state, static_cast<int>(state.range(0)));
+    for (auto _ : state) Engine::Step(0.02);  // one fixed step per frame
+    state.counters["balls"] = static_cast<double>(state.range(0));
+    Engine::Reset();
+}
+
+void BM_RawPhysics(benchmark::State& state) {
+    LoadRig(state, static_cast<int>(state.range(0)));
+    for (auto _ : state) Physics::Simulate(0.02f);
+    state.counters["balls"] = static_cast<double>(state.range(0));
+    Engine::Reset();
+}
+}  // namespace
+
+BENCHMARK(BM_ChainFrame)->Arg(10)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawPhysics)->Arg(10)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();
