@@ -142,7 +142,6 @@ void SceneRenderer::Draw(int width, int height, GLuint target, const FontAtlas& 
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
-    DrawSky(view, camera);
     DrawMeshes(view, shadows ? lightViewProj : glm::mat4(0.0f), camera, frame);
     DrawParticles(view);
     DrawLabels(view, font);
@@ -151,7 +150,9 @@ void SceneRenderer::Draw(int width, int height, GLuint target, const FontAtlas& 
 }
 
 void SceneRenderer::DrawSky(const View& view, const Camera* camera) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     sky_.Use();
     const Color horizon = camera ? camera->backgroundColor() : Color(0.87f, 0.93f, 1.0f);
@@ -162,6 +163,7 @@ void SceneRenderer::DrawSky(const View& view, const Camera* camera) {
     SetUniform(sky_.Uniform("uGradient"), camera && !camera->gradientSky() ? 0 : 1);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawShadows(const glm::mat4& lightViewProj, long frame) {
@@ -226,6 +228,12 @@ void SceneRenderer::DrawMeshes(const View& view, const glm::mat4& lightViewProj,
         }
         DrawMesh(*r, view, frame);
     }
+    // The sky goes in behind the opaque surfaces (depth test at the far plane), so only the
+    // pixels they leave open are shaded, and before the blended ones, which show it through.
+    DrawSky(view, camera);
+    mesh_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     // Blended surfaces far to near, without writing depth, so those behind show through.
     std::sort(blended_.begin(), blended_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     glEnable(GL_BLEND);

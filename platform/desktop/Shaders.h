@@ -52,11 +52,14 @@ float Lit(vec3 n) {
     // Slope-scaled bias: surfaces grazing the light need more to stay free of acne.
     float slope = 1.0 - clamp(dot(n, uToLight), 0.0, 1.0);
     float bias = 0.0008 + 0.003 * slope;
+    // Four filtered taps half a texel apart: each already blends 2 x 2 depth tests, so the
+    // edge comes out soft over about three texels.
     float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-    return sum / 9.0;
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * uShadowTexel, p.z - bias));
+    return sum * 0.25;
 }
 
 void main() {
@@ -101,7 +104,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing is
 }
 )";
 
@@ -116,9 +119,10 @@ void main() {
     vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
     vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float t = uGradient != 0 ? smoothstep(-0.05, 0.65, dir.y) : 0.0;
-    vec3 below = uHorizon * 0.97;
-    vec3 color = dir.y < -0.05 ? below : mix(uHorizon, uTop, t);
+    // Below the horizon the sky keeps the horizon colour, which is also the fog colour, so
+    // distant geometry melts into it without a band.
+    float t = uGradient != 0 ? smoothstep(0.0, 0.65, dir.y) : 0.0;
+    vec3 color = mix(uHorizon, uTop, t);
     fragColor = vec4(color, 1.0);
 }
 )";
