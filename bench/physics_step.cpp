@@ -70,6 +70,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         (stats.bulletSeconds - before.bulletSeconds) / (stats.physicsSeconds - before.physicsSeconds);
     state.counters["balls"] = double(state.range(0));
     state.counters["maxSpeed"] = stats.maxSpeed;
+    state.counters["contactsPerBall"] = double(stats.touchingPairs) / double(state.range(0));
     state.counters["nonFinite"] = double(stats.nonFiniteBodies);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     Engine::Reset();

@@ -8,6 +8,8 @@ struct PhysicsStats {
     std::size_t dynamicBodies = 0;
     std::size_t joints = 0;           ///< joints acting (built and not broken)
     std::size_t colliders = 0;
+    std::size_t touchingPairs = 0;    ///< solid collider pairs in contact after the last step
+    std::size_t triggerPairs = 0;     ///< trigger overlaps after the last step
     float maxSpeed = 0.0f;            ///< fastest dynamic body, m/s
     float maxAngularSpeed = 0.0f;     ///< fastest spinning dynamic body, rad/s
     std::size_t nonFiniteBodies = 0;  ///< bodies whose pose or velocity is NaN or infinite now

@@ -1,6 +1,7 @@
 #include "platform/physics/backendWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <chrono>
@@ -80,6 +81,10 @@ PhysicsWorld::PhysicsWorld() {
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     dynamics_->setGravity(kDefaultGravity);
+    // Every ball hangs from one kinematic holder, which joins no island, so each ball is an island
+    // of its own; Bullet looks up each island's joints by a scan over all joints (N² per step).
+    // Nothing sleeps here anyway, so solve the world as one group.
+    dynamics_->getSimulationIslandManager()->setSplitIslands(false);
     gContactAddedCallback = AverageMaterials;
 }
 
@@ -596,6 +601,8 @@ PhysicsStats PhysicsWorld::Inspect() const {
     PhysicsStats stats = totals_;
     stats.bodies = bodies_.size();
     stats.colliders = colliders_.size();
+    stats.touchingPairs = collisionList_.size();
+    stats.triggerPairs = triggerList_.size();
     for (const auto& j : joints_)
         if (j->constraint) ++stats.joints;
     for (const auto& b : bodies_) {
