@@ -17,6 +17,15 @@ bool SdlWindow::Open(const char* title, int width, int height, std::string& erro
         return false;
     }
     sdlStarted_ = true;
+    // SDL falls back to drivers that show nothing (offscreen, dummy) when there is no display;
+    // a player would get an invisible game. They are used only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && *asked)) {
+        error = "no display to open a window on (only the '" + name + "' video driver is available)";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

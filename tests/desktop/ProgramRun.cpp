@@ -24,7 +24,7 @@ bool DisplayAvailable() {
 
 ProgramResult RunProgram(const std::vector<std::string>& args, bool display, const std::vector<std::string>& env) {
     std::string command = "env";
-    if (!display) command += " -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11";
+    if (!display) command += " -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     command += " ASAN_OPTIONS=detect_leaks=0";
     for (const std::string& e : env) command += " " + Quote(e);
     command += " timeout 120 ";
