@@ -4,12 +4,10 @@
 
 namespace {
 // Desktop GL takes the 3.30 core line; the bodies use only what ES 3.00 also has, so a GLES or
-// WebGL 2 build swaps in "#version 300 es" and nothing else.
-constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
-
-GLuint Compile(GLenum stage, const char* body, std::string& log) {
+// WebGL 2 build swaps in the ES line and nothing else.
+GLuint Compile(GLenum stage, const char* header, const char* body, std::string& log) {
     GLuint shader = glCreateShader(stage);
-    const char* sources[2] = {kHeader, body};
+    const char* sources[2] = {header, body};
     glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
@@ -31,14 +29,15 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(const char* name, const char* vertex, const char* fragment, std::string& error) {
+bool GlProgram::Build(const char* name, const char* vertex, const char* fragment, std::string& error,
+                      const char* header) {
     std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
+    GLuint vs = Compile(GL_VERTEX_SHADER, header, vertex, log);
     if (!vs) {
         error = std::string(name) + " vertex shader: " + log;
         return false;
     }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header, fragment, log);
     if (!fs) {
         glDeleteShader(vs);
         error = std::string(name) + " fragment shader: " + log;

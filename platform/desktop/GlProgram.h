@@ -14,8 +14,13 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
+    /// The version lines put before every shader body.
+    static constexpr const char* kDesktopHeader = "#version 330 core\nprecision highp float;\n";
+    static constexpr const char* kEsHeader = "#version 300 es\nprecision highp float;\n";
+
     /// Compiles and links; false with `error` naming the stage and the driver's log.
-    bool Build(const char* name, const char* vertex, const char* fragment, std::string& error);
+    bool Build(const char* name, const char* vertex, const char* fragment, std::string& error,
+               const char* header = kDesktopHeader);
     void Use() const { glUseProgram(id_); }
     /// Uniform location, -1 when the driver dropped it (unused).
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }

@@ -22,14 +22,15 @@ bool DisplayAvailable() {
     return HasXvfb() || (display && *display);
 }
 
-ProgramResult RunProgram(const std::vector<std::string>& args, bool display, const std::vector<std::string>& env) {
+ProgramResult RunProgram(const std::vector<std::string>& args, bool display, const std::vector<std::string>& env,
+                         const std::string& program) {
     std::string command = "env";
     if (!display) command += " -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     command += " ASAN_OPTIONS=detect_leaks=0";
     for (const std::string& e : env) command += " " + Quote(e);
     command += " timeout 120 ";
     if (display && HasXvfb()) command += "xvfb-run -a -s '-screen 0 1280x1024x24' ";
-    command += Quote(BALLCHAIN_PROGRAM);
+    command += Quote(program);
     for (const std::string& a : args) command += " " + Quote(a);
     command += " 2>&1";
     ProgramResult result;

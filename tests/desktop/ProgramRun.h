@@ -8,11 +8,12 @@ struct ProgramResult {
     std::string output;  // stdout and stderr together
 };
 
-/// Runs the ballchain program with `args`. With `display` it runs under xvfb-run (or on the
+/// Runs `program` (the game by default) with `args`. With `display` it runs under xvfb-run (or on the
 /// current display); without, it runs with no display at all. `env` holds extra NAME=value
 /// settings. Leak checking is off in the child: the GL and D-Bus libraries keep allocations
 /// for the life of the process, which the leak checker would report as ours.
-ProgramResult RunProgram(const std::vector<std::string>& args, bool display, const std::vector<std::string>& env = {});
+ProgramResult RunProgram(const std::vector<std::string>& args, bool display, const std::vector<std::string>& env = {},
+                         const std::string& program = BALLCHAIN_PROGRAM);
 
 /// Whether a display can be had (xvfb-run installed, or $DISPLAY set).
 bool DisplayAvailable();

@@ -140,3 +140,11 @@ TEST(Screenshot, BadEnvironmentsEndWithOneClearMessage) {
     EXPECT_EQ(small.exitCode, 0) << small.output;
     EXPECT_GE(ReadPng(tiny).width, 1);
 }
+
+// The same shader bodies must also build for a phone or browser (OpenGL ES 3.0 / WebGL 2).
+TEST(Screenshot, ShadersCompileAsGlslEs300) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
+    const ProgramResult run = RunProgram({}, true, {}, BALLCHAIN_GLSL_ES_CHECK);
+    if (run.exitCode == 2) GTEST_SKIP() << "no OpenGL ES 3.0 context here: " << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
