@@ -1,7 +1,6 @@
 #include "platform/physics/backendWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <chrono>
@@ -81,10 +80,6 @@ PhysicsWorld::PhysicsWorld() {
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     dynamics_->setGravity(kDefaultGravity);
-    // Every ball hangs from one kinematic holder, which joins no island, so each ball is an island
-    // of its own; Bullet looks up each island's joints by a scan over all joints (N² per step).
-    // Nothing sleeps here anyway, so solve the world as one group.
-    dynamics_->getSimulationIslandManager()->setSplitIslands(false);
     gContactAddedCallback = AverageMaterials;
 }
 
