@@ -69,7 +69,7 @@ fs::path MakeAssets(int balls) {
                 if (c["type"] == "GameController") c["_startingBallCount"] = balls - 1;
                 if (c["type"] == "SplineFollower") c["startPercent"] = 0.0;
                 // Room for the longest chain, so no ball is released during the run.
-                if (c["type"] == "BoxCollider") c["size"] = {3.8, 3, 60}, c["center"] = {0, 1.55, -25};
+                if (c["type"] == "BoxCollider") c["size"] = {3.7, 3, 60}, c["center"] = {0, 1.7, -25};
             }
         ++it;
     }

@@ -4,7 +4,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ChainFixture.h"
+#include "chain/AnchorCapture.h"
 #include "chain/AnchorPositionData.h"
+#include "platform/AssetDatabase.h"
 #include "platform/Random.h"
 
 namespace {
@@ -52,4 +55,23 @@ TEST(AnchorPositionData, EdgeCasesOfTheIndexAndTheAnchorList) {
 
     AnchorPositionData empty;
     EXPECT_THROW(Draw(empty), std::runtime_error);
+}
+
+// The shipped anchors are the capture of the reference chain; re-run ballchain-anchors after
+// editing assets/scenes/AnchorReference.json.
+TEST(AnchorPositionData, TheShippedAssetIsTheCaptureOfTheReferenceChain) {
+    ChainFixture chain;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(AssetDatabase::LoadDataAssets(errors));
+    AnchorPositionData captured;
+    std::string error;
+    ASSERT_TRUE(CaptureAnchors("scenes/AnchorReference.json", captured, error)) << error;
+    const auto* shipped = AssetDatabase::Find<AnchorPositionData>("AnchorData");
+    ASSERT_NE(shipped, nullptr);
+    ASSERT_EQ(captured.savedAnchorPositions.size(), 30u);
+    ASSERT_EQ(shipped->savedAnchorPositions.size(), captured.savedAnchorPositions.size());
+    for (std::size_t i = 0; i < captured.savedAnchorPositions.size(); ++i)
+        EXPECT_LT(glm::distance(shipped->savedAnchorPositions[i], captured.savedAnchorPositions[i]), 1e-4f) << i;
+    // The capture measures each ball against the holder it hangs from.
+    EXPECT_LT(glm::distance(captured.savedAnchorPositions[0], glm::vec3(0, 0, -0.6f)), 1e-4f);
 }

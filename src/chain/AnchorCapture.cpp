@@ -1,0 +1,27 @@
+#include "chain/AnchorCapture.h"
+
+#include "chain/AnchorPositionData.h"
+#include "chain/Balls.h"
+#include "platform/AssetDatabase.h"
+#include "platform/Engine.h"
+#include "platform/SceneObjects.h"
+#include "platform/physics/ConfigurableJoint.h"
+
+bool CaptureAnchors(const std::string& scenePath, AnchorPositionData& data, std::string& error) {
+    AssetDatabase::SetBuildList({scenePath});
+    if (!Engine::Start(0)) {
+        error = "the reference chain '" + scenePath + "' did not load (see the log)";
+        return false;
+    }
+    Engine::Step(0.02);  // joints with automatic connected anchors are built, and measured, here
+    data.configurableJoints.clear();
+    for (Balls* ball : FindObjectsOfType<Balls>())
+        if (auto* joint = ball->GetComponent<ConfigurableJoint>()) data.configurableJoints.emplace_back(joint);
+    if (data.configurableJoints.empty()) {
+        error = "the reference chain '" + scenePath + "' holds no ball with a joint";
+        return false;
+    }
+    data.SaveData();
+    data.configurableJoints.clear();  // scene joints: not part of the stored asset
+    return true;
+}
