@@ -31,6 +31,7 @@ struct EngineState {
     double fixedAccumulator = 0.0;
     TraceSink trace;
     int depth = 0;
+    long run = 1;
 };
 
 EngineState& E() {
@@ -377,6 +378,7 @@ Scene& Engine::PersistentScene() {
 }
 const std::vector<Component*>& Engine::Components() { return E().components; }
 TraceSink& Engine::Trace() { return E().trace; }
+long Engine::runNumber() { return E().run; }
 int Engine::frameDepth() { return E().depth; }
 
 void Engine::AddModule(EngineModule& module) {
@@ -463,6 +465,7 @@ void Engine::Reset() {
     e.destroyQueue.clear();
     e.fixedAccumulator = 0.0;
     e.trace = {};
+    ++e.run;
     EnsureScenes();
     InputFeed::ReleaseAll();
     Time::frameCount_ = 0;

@@ -66,6 +66,8 @@ public:
     static const std::vector<Component*>& Components();
 
     static TraceSink& Trace();
+    /// Grows with every Reset(): state kept "for this run" outside the engine compares it.
+    static long runNumber();
     /// True while the engine runs lifecycle calls (used to defer structural changes).
     static int frameDepth();
 

@@ -1,5 +1,6 @@
 #include "flow/PreferenceManager.h"
 
+#include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 
 BALLCHAIN_COMPONENT(PreferenceManager);
@@ -7,12 +8,14 @@ BALLCHAIN_COMPONENT(PreferenceManager);
 void PreferenceManager::Awake() {
     if (!instance) {
         instance = this;
-        everPublished_ = true;
+        publishedInRun_ = Engine::runNumber();
     }
 }
 
+bool PreferenceManager::IsPublished() { return publishedInRun_ == Engine::runNumber(); }
+
 void PreferenceManager::RequirePublished() {
-    if (!everPublished_) throw MissingReferenceError("no PreferenceManager has been published");
+    if (!IsPublished()) throw MissingReferenceError("no PreferenceManager has been published");
 }
 
 int PreferenceManager::CurrentLevel() {

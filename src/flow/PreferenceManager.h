@@ -16,7 +16,7 @@ public:
     static void SetCurrentLevel(int targetValue);
 
     /// Whether a preference manager has been published in this run.
-    static bool IsPublished() { return everPublished_; }
+    static bool IsPublished();
 
     static constexpr const char* kLevelKey = "CurrentLevel";
 
@@ -25,5 +25,5 @@ protected:
 
 private:
     static void RequirePublished();
-    static inline bool everPublished_ = false;
+    static inline long publishedInRun_ = 0;  // the engine run in which one was first published
 };

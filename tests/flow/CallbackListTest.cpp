@@ -11,17 +11,7 @@
 
 #include "flow/EventManager.h"
 
-// Counts every allocation of this test program, to show that a raise allocates nothing.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 using Calls = std::vector<std::string>;
@@ -148,9 +138,9 @@ TEST(CallbackList, ARaiseAllocatesNothing) {
     CallbackList<float> list;
     for (auto& c : counters) list.Add<&Counter::Hit>(&c);
 
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (int i = 0; i < 100; ++i) list.Raise(0.5f);
-    EXPECT_EQ(g_allocations.load(), before);
+    EXPECT_EQ(AllocationCount(), before);
     EXPECT_EQ(counters.front().n, 100);
 }
 
