@@ -45,6 +45,8 @@ bool SceneRenderer::Init(std::string& error) {
         !flat_.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, error))
         return false;
     glGenVertexArrays(1, &emptyVao_);
+    meshAt_ = {mesh_.Uniform("uModel"),     mesh_.Uniform("uNormalMatrix"), mesh_.Uniform("uColor"),
+               mesh_.Uniform("uEmission"),  mesh_.Uniform("uSmoothness"),   mesh_.Uniform("uUnlit")};
 
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -248,13 +250,13 @@ void SceneRenderer::DrawMesh(const MeshRenderer& r, const View&, long frame) {
     if (!gpu) return;
     const Material* m = r.drawMaterial();
     const glm::mat4 model = r.transform().localToWorldMatrix();
-    SetUniform(mesh_.Uniform("uModel"), model);
-    SetUniform(mesh_.Uniform("uNormalMatrix"), glm::transpose(glm::inverse(glm::mat3(model))));
-    SetUniform(mesh_.Uniform("uColor"), m ? m->color() : Color::White());
+    SetUniform(meshAt_.model, model);
+    SetUniform(meshAt_.normalMatrix, glm::transpose(glm::inverse(glm::mat3(model))));
+    SetUniform(meshAt_.color, m ? m->color() : Color::White());
     const Color emission = m ? m->GetColor(Material::EmissionColor) : Color::Black();
-    SetUniform(mesh_.Uniform("uEmission"), Rgb(emission));
-    SetUniform(mesh_.Uniform("uSmoothness"), m ? Math::Clamp01(m->smoothness()) : 0.3f);
-    SetUniform(mesh_.Uniform("uUnlit"), m && m->unlit() ? 1 : 0);
+    SetUniform(meshAt_.emission, Rgb(emission));
+    SetUniform(meshAt_.smoothness, m ? Math::Clamp01(m->smoothness()) : 0.3f);
+    SetUniform(meshAt_.unlit, m && m->unlit() ? 1 : 0);
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
 }

@@ -43,6 +43,10 @@ private:
     void DrawFlat(GLenum mode, const glm::mat4& matrix);
 
     GlProgram mesh_, shadow_, sky_, particles_, flat_;
+    // Per-draw uniforms of the mesh program, looked up once.
+    struct MeshUniforms {
+        GLint model, normalMatrix, color, emission, smoothness, unlit;
+    } meshAt_{};
     MeshCache meshes_;
     TextMesher text_;
     GLuint emptyVao_ = 0;

@@ -148,3 +148,38 @@ TEST(Screenshot, ShadersCompileAsGlslEs300) {
     if (run.exitCode == 2) GTEST_SKIP() << "no OpenGL ES 3.0 context here: " << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
+
+// The interface of the showcase fixture (canvas made for 1080 x 1920, so half size on screen)
+// lands where its anchors put it, in its colours, with its text drawn.
+TEST(Screenshot, InterfaceIsDrawnWhereItsAnchorsPlaceIt) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
+    TempDir dir;
+    const std::string shot = (dir / "ui.png").string();
+    const ProgramResult run =
+        RunProgram({"--assets", (fs::path(BALLCHAIN_FIXTURE_DIR) / "desktop").string(), "--data-dir",
+                    (dir / "data").string(), "--screenshot", shot, "--frames", "3"},
+                   true);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Image image = ReadPng(shot);
+    ASSERT_EQ(image.width, 540);
+    struct Spot {
+        const char* what;
+        int x, y;  // pixels from the top-left
+        Color color;
+    };
+    const Spot spots[] = {
+        {"restart button (top-right, 55 x 165 px in)", 485, 187, {0x3D / 255.0f, 0x9B / 255.0f, 1.0f}},
+        {"progress fill (left 40% of the bar)", 150, 120, {0x4C / 255.0f, 0xD9 / 255.0f, 0x8A / 255.0f}},
+        {"progress handle (at 40%)", 235, 120, {1.0f, 0xC9 / 255.0f, 0x3C / 255.0f}},
+    };
+    for (const Spot& s : spots) {
+        const unsigned char* p = image.At(s.x, s.y);
+        EXPECT_TRUE(SameHue(p, s.color, 0.2f) && Saturation(p) > 0.4f)
+            << s.what << ": got " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    }
+    int dark = 0;  // the title's letters
+    for (int y = 35; y < 75; ++y)
+        for (int x = 200; x < 340; ++x)
+            if (std::max({image.At(x, y)[0], image.At(x, y)[1], image.At(x, y)[2]}) < 140) ++dark;
+    EXPECT_GT(dark, 150) << "the title text is missing";
+}
