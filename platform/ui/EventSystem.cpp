@@ -25,6 +25,14 @@ PressState& S() {
     return state;
 }
 
+// Forgets a press in progress when the engine is reset, so the next run's first frame is handled.
+struct ResetOnEngineReset final : EngineModule {
+    ResetOnEngineReset() { Engine::AddModule(*this); }
+    ~ResetOnEngineReset() override { Engine::RemoveModule(*this); }
+    void Reset() override { S() = PressState{}; }
+};
+const ResetOnEngineReset g_resetHook;
+
 void HitTest(Transform& node, const glm::vec2& screen, GameObject*& hit) {
     GameObject& object = node.gameObject();
     if (!object.activeSelf()) return;
