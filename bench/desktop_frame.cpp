@@ -11,6 +11,7 @@
 #include <execinfo.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +114,7 @@ void Frames(benchmark::State& state, bool draw) {
     }
     rig.Restart();
     long gameAllocations = 0, renderAllocations = 0;
+    double submitSeconds = 0.0;  // the render step's own calls, before waiting for the GPU
     if (const char* trace = std::getenv("BENCH_TRACE_ALLOCS"); trace && draw) g_traceLeft = std::atoi(trace);
     for (auto _ : state) {
         // The render step is called here, at its place after the frame's work, so its
@@ -121,7 +123,9 @@ void Frames(benchmark::State& state, bool draw) {
         Engine::Step(kFrame);
         const long stepped = g_allocations.load();
         if (draw) {
+            const auto t0 = std::chrono::steady_clock::now();
             rig.renderer->Render();
+            submitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             rig.renderer->targets().Present(kWidth, kHeight);
             rig.window.Swap();
             glFinish();
@@ -133,6 +137,7 @@ void Frames(benchmark::State& state, bool draw) {
     const double frames = double(state.iterations());
     state.counters["game_allocs"] = benchmark::Counter(double(gameAllocations) / frames);
     state.counters["render_allocs"] = benchmark::Counter(double(renderAllocations) / frames);
+    state.counters["submit_ms"] = benchmark::Counter(submitSeconds * 1000.0 / frames);
 }
 
 void BM_GameOnly(benchmark::State& state) { Frames(state, false); }

@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopRenderer.h"
 
+#include "platform/Log.h"
 #include "platform/Time.h"
 
 bool DesktopRenderer::Init(std::string& error) {
@@ -13,4 +14,9 @@ void DesktopRenderer::Render() {
     scene_.Draw(width_, height_, targets_.drawTarget(), font_, Time::frameCount());
     interface_.Draw(width_, height_, font_);
     drew_ = true;
+    // A driver error means a bug in the renderer; say so once rather than every frame.
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedGlError_) {
+        reportedGlError_ = true;
+        Log::Error("OpenGL error " + std::to_string(error) + " while drawing frame " + std::to_string(Time::frameCount()));
+    }
 }

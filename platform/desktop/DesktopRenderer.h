@@ -29,4 +29,5 @@ private:
     FrameTargets targets_;
     int width_ = 0, height_ = 0;
     bool drew_ = false;
+    bool reportedGlError_ = false;
 };
