@@ -1,10 +1,16 @@
 // The cost of one game frame of the ball chain (one physics step plus every game component:
 // controller, balls, followers, path collider, routines) for chains of 10, 50, 200 and 1000
-// balls, against stepping the same Bullet world with no game code (Physics::Simulate) in the
-// same run. Both run on the rig level, on a closed loop, with the chain held at full speed.
-// Report: the medians of BM_ChainFrame/N and BM_RawPhysics/N and their ratio.
+// balls, against stepping the same Bullet world with no game code in the same run. Both run
+// on the rig level, on a closed loop, with the chain at full speed.
+//
+// BM_ChainFrame/N: whole frames; its counters split each frame into the time inside Bullet's step
+// (bullet_us), the whole physics step with pose and contact work (physics_us), and the rest.
+// BM_RawPhysics/N: the same world stepped with Physics::Simulate, the chain's holder carried
+// along the path at the same speed by plain transform writes, no component running.
+// Report: medians of both, their ratio, and frame_us / bullet_us of the game frames.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,7 +22,11 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Reflection.h"
+#include "platform/SceneObjects.h"
+#include "platform/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/spline/SplineFollower.h"
+#include "platform/spline/SplinePath.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -96,15 +106,31 @@ void LoadRig(benchmark::State& state, int balls) {
 
 void BM_ChainFrame(benchmark::State& state) {
     LoadRig(state, static_cast<int>(state.range(0)));
+    const PhysicsStats before = Physics::Inspect();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) Engine::Step(0.02);  // one fixed step per frame
-    state.counters["balls"] = static_cast<double>(state.range(0));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const PhysicsStats after = Physics::Inspect();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = seconds / frames * 1e6;
+    state.counters["bullet_us"] = (after.bulletSeconds - before.bulletSeconds) / frames * 1e6;
+    state.counters["physics_us"] = (after.physicsSeconds - before.physicsSeconds) / frames * 1e6;
     Engine::Reset();
 }
 
 void BM_RawPhysics(benchmark::State& state) {
     LoadRig(state, static_cast<int>(state.range(0)));
-    for (auto _ : state) Physics::Simulate(0.02f);
-    state.counters["balls"] = static_cast<double>(state.range(0));
+    SplineFollower* follower = FindObjectOfType<SplineFollower>();
+    Transform& holder = follower->transform();
+    const SplinePath& path = *follower->spline();
+    double percent = follower->GetPercent();
+    const float speed = follower->followSpeed();
+    for (auto _ : state) {
+        percent = path.Travel(percent, speed * 0.02);
+        const SplineSample at = path.Evaluate(percent);
+        holder.SetPositionAndRotation(at.position, at.rotation());
+        Physics::Simulate(0.02f);
+    }
     Engine::Reset();
 }
 }  // namespace
