@@ -13,6 +13,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/text/TextLabel.h"
+#include "platform/SceneObjects.h"
+#include "platform/camera/CameraTargetGroup.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
@@ -324,17 +327,30 @@ void SceneRenderer::DrawDebug(const View& view) {
         flatData_.push_back({a, {}, col, {}});
         flatData_.push_back({b, {}, col, {}});
     };
-    for (const DebugDraw::Line& l : DebugDraw::lines()) line(l.from, l.to, l.color);
-    for (const DebugDraw::Sphere& s : DebugDraw::spheres()) {
+    auto sphere = [&](const glm::vec3& centre, float radius, const Color& c) {
         const int segments = 24;
         for (int i = 0; i < segments; ++i) {
             const float a0 = 6.2831853f * float(i) / segments, a1 = 6.2831853f * float(i + 1) / segments;
             const glm::vec2 p0(std::cos(a0), std::sin(a0)), p1(std::cos(a1), std::sin(a1));
-            line(s.centre + s.radius * glm::vec3(p0.x, p0.y, 0), s.centre + s.radius * glm::vec3(p1.x, p1.y, 0), s.color);
-            line(s.centre + s.radius * glm::vec3(p0.x, 0, p0.y), s.centre + s.radius * glm::vec3(p1.x, 0, p1.y), s.color);
-            line(s.centre + s.radius * glm::vec3(0, p0.x, p0.y), s.centre + s.radius * glm::vec3(0, p1.x, p1.y), s.color);
+            line(centre + radius * glm::vec3(p0.x, p0.y, 0), centre + radius * glm::vec3(p1.x, p1.y, 0), c);
+            line(centre + radius * glm::vec3(p0.x, 0, p0.y), centre + radius * glm::vec3(p1.x, 0, p1.y), c);
+            line(centre + radius * glm::vec3(0, p0.x, p0.y), centre + radius * glm::vec3(0, p1.x, p1.y), c);
         }
+    };
+    for (const DebugDraw::Line& l : DebugDraw::lines()) line(l.from, l.to, l.color);
+    for (const DebugDraw::Sphere& s : DebugDraw::spheres()) sphere(s.centre, s.radius, s.color);
+    // What the rig aims at: the framed groups, each shot's aim, and where effects emit.
+    // Development mode only, so the searches here may allocate.
+    for (const CameraTargetGroup* group : FindObjectsOfType<CameraTargetGroup>()) {
+        const CameraTargetGroup::Sphere s = group->BoundingSphere();
+        sphere(s.center, std::max(s.radius, 0.1f), Color(1.0f, 0.85f, 0.1f, 1.0f));
     }
+    for (const VirtualCamera* shot : VirtualCamera::All()) {
+        const glm::vec3 from = shot->pose().position;
+        line(from, from + shot->pose().rotation * Math::Forward * 3.0f, Color(0.2f, 0.9f, 1.0f, 1.0f));
+    }
+    for (const ParticleEffect* fx : ParticleEffect::All())
+        sphere(fx->transform().position(), 0.15f, Color(1.0f, 0.3f, 0.9f, 1.0f));
     DebugDraw::EndFrame();
     if (flatData_.empty()) return;
     glDisable(GL_DEPTH_TEST);  // debug shapes show through everything
