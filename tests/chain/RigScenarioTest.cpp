@@ -3,6 +3,8 @@
 #include "ChainFixture.h"
 #include "chain/Balls.h"
 #include "chain/GameController.h"
+#include "flow/EventManager.h"
+#include "platform/AssetDatabase.h"
 #include "platform/camera/CameraTargetGroup.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -117,4 +119,26 @@ TEST_F(RigScenario, TheEndTriggerLetsEveryBallGoWithAPushForward) {
     const float lastSpeed = follower->followSpeed();
     chain.game.Seconds(0.5);
     EXPECT_EQ(follower->followSpeed(), lastSpeed) << "the holder carries on at its last speed";
+}
+
+TEST_F(RigScenario, AfterTheEndZoneTheLastBallSpentInAHoleWinsTheLevelOnce) {
+    EventManager::GameOver();
+    chain.game.Frames(2);
+    for (GameObject* ball : chain.Balls()) ball->GetComponent<Balls>()->EndGameDeath();
+    chain.game.Frames(2);
+    EXPECT_EQ(chain.game.events.Count("OnWin"), 1);
+    EXPECT_EQ(chain.game.events.Count("OnLose"), 0);
+    EXPECT_TRUE(chain.controller().isGameOver);
+    EXPECT_GT(follower->followSpeed(), 0.0f) << "the end zone leaves the holder moving";
+}
+
+TEST_F(RigScenario, OnlyTheDeathOfAListedBallStepsTheAnchorIndexBack) {
+    const auto* anchors = AssetDatabase::Find<AnchorPositionData>("AnchorData");
+    ASSERT_NE(anchors, nullptr);
+    EXPECT_EQ(anchors->CurrentIndex(), 7);  // seven balls added, anchors 1 to 7
+    EventManager::BallDeath(*chain.Find("CameraGroup"));
+    EXPECT_EQ(anchors->CurrentIndex(), 7);
+    chain.Balls().back()->GetComponent<Balls>()->PopDeath();
+    EXPECT_EQ(anchors->CurrentIndex(), 6);
+    EXPECT_EQ(chain.game.events.Count("OnLose"), 0);
 }
