@@ -38,11 +38,51 @@ glm::vec3 BodyVelocity(const ColliderState* c) {
 
 GameObject& Collision::gameObject() const { return collider->gameObject(); }
 
-void PhysicsWorld::FindContacts() {
+void TriggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const int noResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (!pair.m_algorithm || !((a->getCollisionFlags() | b->getCollisionFlags()) & noResponse)) return;
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    PhysicsWorld& world = PhysicsWorld::Get();
+    for (int i = 0; i < manifolds.size(); ++i) {
+        world.RecordTriggerTouches(*manifolds[i]);
+        manifolds[i]->clearManifold();  // found again from scratch next step
+    }
+}
+
+void PhysicsWorld::AddTouch(ColliderState* c0, ColliderState* c1, const btPersistentManifold* m, bool trigger) {
+    if (!c0 || !c1 || c0 == c1) return;
+    // Order a pair by the colliders' ids, not their addresses, so notices come in the same order
+    // on every run.
+    const bool swap = c1->owner->instanceId() < c0->owner->instanceId();
+    const PairKey key{swap ? c1 : c0, swap ? c0 : c1};
+    auto& list = trigger ? nextTriggerList_ : nextCollisionList_;
+    auto& map = trigger ? nextTriggers_ : nextCollisions_;
+    if (map.try_emplace(key, list.size()).second) list.push_back(Touch{key.a == c0 ? c0 : c1, key.a == c0 ? c1 : c0, m, !swap});
+}
+
+void PhysicsWorld::RecordTriggerTouches(const btPersistentManifold& m) {
+    const ObjectTag* t0 = TagOf(m.getBody0());
+    const ObjectTag* t1 = TagOf(m.getBody1());
+    if (!t0 || !t1) return;
+    for (int p = 0; p < m.getNumContacts(); ++p) {
+        const btManifoldPoint& pt = m.getContactPoint(p);
+        if (pt.getDistance() <= kTouchDistance) AddTouch(Resolve(t0, pt.m_index0), Resolve(t1, pt.m_index1), nullptr, true);
+    }
+}
+
+void PhysicsWorld::StartContacts() {
     nextTriggerList_.clear();
     nextCollisionList_.clear();
     nextTriggers_.clear();
     nextCollisions_.clear();
+}
+
+void PhysicsWorld::FindContacts() {
+    // Trigger overlaps were recorded during the step; the manifolds left hold solid contacts.
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -50,20 +90,10 @@ void PhysicsWorld::FindContacts() {
         if (points == 0) continue;
         const ObjectTag* t0 = TagOf(m->getBody0());
         const ObjectTag* t1 = TagOf(m->getBody1());
-        if (!t0 || !t1) continue;
+        if (!t0 || !t1 || t0->trigger || t1->trigger) continue;
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
-            if (!Touching(pt)) continue;
-            ColliderState* c0 = Resolve(t0, pt.m_index0);
-            ColliderState* c1 = Resolve(t1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            const bool swap = c1 < c0;
-            const PairKey key{swap ? c1 : c0, swap ? c0 : c1};
-            Touch touch{swap ? c1 : c0, swap ? c0 : c1, m, !swap};
-            const bool trigger = t0->trigger || t1->trigger;
-            auto& list = trigger ? nextTriggerList_ : nextCollisionList_;
-            auto& map = trigger ? nextTriggers_ : nextCollisions_;
-            if (map.try_emplace(key, list.size()).second) list.push_back(touch);
+            if (Touching(pt)) AddTouch(Resolve(t0, pt.m_index0), Resolve(t1, pt.m_index1), m, false);
         }
     }
 

@@ -80,6 +80,7 @@ PhysicsWorld::PhysicsWorld() {
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     dynamics_->setGravity(kDefaultGravity);
+    dispatcher_->setNearCallback(TriggerAwareNearCallback);
     gContactAddedCallback = AverageMaterials;
 }
 
@@ -505,6 +506,7 @@ void PhysicsWorld::Simulate(float dt) {
     PullTransforms();
     for (auto& j : joints_) j->feedback = btJointFeedback();
     for (auto& b : bodies_) b->velocityBeforeStep = b->body->getLinearVelocity();
+    StartContacts();
     const auto bulletStarted = Clock::now();
     dynamics_->stepSimulation(dt, 0, dt);
     const auto bulletDone = Clock::now();

@@ -102,6 +102,10 @@ struct Notice {
     Ref<ConfigurableJoint> joint;
 };
 
+/// Bullet's near-phase step with one change: trigger overlaps are recorded for the trigger
+/// notices and then taken out of the contact manifolds, so the solver never pushes on them.
+void TriggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
 class PhysicsWorld final : public EngineModule {
 public:
     /// The one world; registers itself with the engine on first use.
@@ -136,6 +140,8 @@ public:
     void Simulate(float dt);
     void Deliver();
     void DropNotices() { notices_.clear(); }
+    /// Notes the touching colliders of a trigger manifold during the step (near-phase callback).
+    void RecordTriggerTouches(const btPersistentManifold& m);
 
     PhysicsStats Inspect() const;
     bool queriesHitTriggers = true;
@@ -167,6 +173,7 @@ private:
     void PushPoses();
     void FollowBodies();
     void ApplyDrag(float dt);
+    void StartContacts();
     void FindContacts();
     void CheckJoints();
     void ForgetPairs(const ColliderState* s);
@@ -208,6 +215,7 @@ private:
     // Lists keep the order in which Bullet found the pairs, so notices come in the same order
     // on every run; the maps say whether a pair is in a list.
     std::vector<Touch> triggerList_, collisionList_, nextTriggerList_, nextCollisionList_;
+    void AddTouch(ColliderState* c0, ColliderState* c1, const btPersistentManifold* m, bool trigger);
     std::unordered_map<PairKey, std::size_t, PairHash> triggerPairs_, collisionPairs_, nextTriggers_, nextCollisions_;
     std::vector<Notice> notices_;
 
