@@ -31,9 +31,12 @@ struct FieldCodec<CameraBlend> : FieldCodecBase<CameraBlend> {
     static void Read(const Json& j, CameraBlend& v, ReadContext& ctx) {
         if (!j.is_object()) field_detail::Fail("{\"style\": ..., \"time\": seconds}", j);
         for (const auto& [key, value] : j.items()) {
-            if (key == "style") FieldCodec<CameraBlendStyle>::Read(value, v.style, ctx);
-            else if (key == "time") FieldCodec<float>::Read(value, v.time, ctx);
-            else throw DataError("unknown blend setting \"" + key + "\"");
+            if (key == "style")
+                FieldCodec<CameraBlendStyle>::Read(value, v.style, ctx);
+            else if (key == "time")
+                FieldCodec<float>::Read(value, v.time, ctx);
+            else
+                throw DataError("unknown blend setting \"" + key + "\"");
         }
         if (!(v.time >= 0.0f)) throw DataError("a blend time must be 0 or more");
     }

@@ -5,9 +5,7 @@
 #include "platform/Transform.h"
 #include "platform/render/Camera.h"
 
-void CameraBrain::Reflect(Fields<CameraBrain>& f) {
-    f.Field("defaultBlend", &CameraBrain::defaultBlend);
-}
+void CameraBrain::Reflect(Fields<CameraBrain>& f) { f.Field("defaultBlend", &CameraBrain::defaultBlend); }
 BALLCHAIN_COMPONENT(CameraBrain);
 
 VirtualCamera* CameraBrain::PickLive() {

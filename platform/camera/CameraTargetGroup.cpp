@@ -56,10 +56,14 @@ void CameraTargetGroup::LateUpdate() {
 void FieldCodec<CameraTargetGroup::Member>::Read(const Json& j, CameraTargetGroup::Member& v, ReadContext& ctx) {
     if (!j.is_object() || !j.contains("target")) field_detail::Fail("an object with a target, weight and radius", j);
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() == "target") FieldCodec<Ref<Transform>>::Read(*it, v.target, ctx);
-        else if (it.key() == "weight") FieldCodec<float>::Read(*it, v.weight, ctx);
-        else if (it.key() == "radius") FieldCodec<float>::Read(*it, v.radius, ctx);
-        else throw DataError("unknown key '" + it.key() + "' in a camera target (target, weight, radius)");
+        if (it.key() == "target")
+            FieldCodec<Ref<Transform>>::Read(*it, v.target, ctx);
+        else if (it.key() == "weight")
+            FieldCodec<float>::Read(*it, v.weight, ctx);
+        else if (it.key() == "radius")
+            FieldCodec<float>::Read(*it, v.radius, ctx);
+        else
+            throw DataError("unknown key '" + it.key() + "' in a camera target (target, weight, radius)");
     }
 }
 

@@ -68,7 +68,8 @@ CameraPose VirtualCamera::Aim() const {
             const float radius = std::max(followRadius, hasLook ? lookRadius : 0.0f);
             const float halfFov = aim.fieldOfView * 0.5f * Math::Deg2Rad;
             const float fit = radius / std::max(std::tan(halfFov) * Math::Clamp01(groupFraming_), 1e-3f);
-            const float distance = std::clamp(std::max(length, fit), minDistance_, std::max(minDistance_, maxDistance_));
+            const float distance =
+                std::clamp(std::max(length, fit), minDistance_, std::max(minDistance_, maxDistance_));
             offset *= distance / length;
         }
         aim.position = followPoint + offset;

@@ -4,9 +4,7 @@
 
 namespace {
 // Knot step of the centripetal form; a tiny floor keeps repeated points from dividing by zero.
-double KnotStep(const glm::dvec3& a, const glm::dvec3& b) {
-    return std::max(std::sqrt(glm::length(b - a)), 1e-6);
-}
+double KnotStep(const glm::dvec3& a, const glm::dvec3& b) { return std::max(std::sqrt(glm::length(b - a)), 1e-6); }
 
 // Barry-Goldman pyramid: the curve's value and derivative at knot time `t` of one piece.
 void Evaluate(const glm::dvec3 p[4], const double k[4], double t, glm::dvec3* position, glm::dvec3* velocity) {

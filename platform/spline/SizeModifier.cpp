@@ -26,7 +26,8 @@ void FieldCodec<SizeModifierKey>::Read(const Json& j, SizeModifierKey& v, ReadCo
             double fraction = 0.0;
             FieldCodec<double>::Read(*it, fraction, ctx);
             if (!(fraction >= 0.0 && fraction <= 1.0))
-                throw DataError(key + " must be a fraction of the path from 0 to 1, got " + field_detail::Describe(*it));
+                throw DataError(key + " must be a fraction of the path from 0 to 1, got " +
+                                field_detail::Describe(*it));
             (key == "outerStart" ? v.outerStart : v.outerEnd) = fraction;
         } else if (key == "size") {
             FieldCodec<float>::Read(*it, v.size, ctx);

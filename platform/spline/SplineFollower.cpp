@@ -42,6 +42,8 @@ void SplineFollower::Update() {
 
 void SplineFollower::Apply() {
     result_ = spline_->Evaluate(percent_);
-    if (applyRotation) transform().SetPositionAndRotation(result_.position, result_.rotation());
-    else transform().setPosition(result_.position);
+    if (applyRotation)
+        transform().SetPositionAndRotation(result_.position, result_.rotation());
+    else
+        transform().setPosition(result_.position);
 }

@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
+#include <memory>
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Reflection.h"
-#include <memory>
 
 #include "platform/render/Mesh.h"
 #include "platform/spline/SizeModifier.h"
@@ -43,7 +43,6 @@ protected:
     void ValidateLoaded() const override;
 
 private:
-
     Ref<SplinePath> spline_;
     std::vector<glm::vec2> shape_{{-2.0f, 0.5f}, {-2.0f, 0.0f}, {2.0f, 0.0f}, {2.0f, 0.5f}};
     float spacing_ = 0.5f;

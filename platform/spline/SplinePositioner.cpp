@@ -26,6 +26,8 @@ void SplinePositioner::SetPercent(double percent, bool /*checkTriggers*/, bool /
     }
     percent_ = spline_->Normalize(percent);
     result_ = spline_->Evaluate(percent_);
-    if (applyRotation) transform().SetPositionAndRotation(result_.position, result_.rotation());
-    else transform().setPosition(result_.position);
+    if (applyRotation)
+        transform().SetPositionAndRotation(result_.position, result_.rotation());
+    else
+        transform().setPosition(result_.position);
 }

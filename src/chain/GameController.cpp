@@ -101,8 +101,10 @@ void GameController::Update() {
                                                                      : _yDriveMinMaxValue.x;
     }
 
-    if (Input::GetMouseButtonDown(0)) _speedLineParticle->Play();
-    else if (Input::GetMouseButtonUp(0)) _speedLineParticle->Stop();
+    if (Input::GetMouseButtonDown(0))
+        _speedLineParticle->Play();
+    else if (Input::GetMouseButtonUp(0))
+        _speedLineParticle->Stop();
 
     _splineFollower->setFollowSpeed(_speed);
     normalizedSpeed = _splineFollower->followSpeed() / _maxSpeed;
@@ -112,8 +114,8 @@ void GameController::Update() {
     _holderTransform->setLocalPosition({_offset, 0.0f, 0.0f});
 
     if (isDynamicSpring) {
-        const float softened = std::min(std::max(1.0f - normalizedSpeed, _zDriveMinimumMultiplier),
-                                        std::numeric_limits<float>::max());
+        const float softened =
+            std::min(std::max(1.0f - normalizedSpeed, _zDriveMinimumMultiplier), std::numeric_limits<float>::max());
         EventManager::SpeedChangesEvent(softened, _springMultiplier);
     }
 }

@@ -13,8 +13,7 @@ struct BadBall {
 };
 
 const BadBall kBadBalls[] = {
-    {"no joint",
-     R"([{"type": "Rigidbody"}, {"type": "Balls", "_ballMaterials": [{"asset": "BallRed"}]}])",
+    {"no joint", R"([{"type": "Rigidbody"}, {"type": "Balls", "_ballMaterials": [{"asset": "BallRed"}]}])",
      "object 'Ball', component 'Balls': a ball needs a ConfigurableJoint on its own object"},
     {"no materials", R"([{"type": "Rigidbody"}, {"type": "ConfigurableJoint"}, {"type": "Balls"}])",
      "object 'Ball', component 'Balls': a ball needs at least one material in '_ballMaterials'"},

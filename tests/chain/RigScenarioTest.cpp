@@ -5,10 +5,10 @@
 #include "chain/GameController.h"
 #include "flow/EventManager.h"
 #include "platform/AssetDatabase.h"
+#include "platform/SceneObjects.h"
 #include "platform/camera/CameraTargetGroup.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/SceneObjects.h"
 #include "platform/spline/SplineFollower.h"
 
 namespace {

@@ -21,7 +21,8 @@ std::string LoopingRig() {
     text << in.rdbuf();
     Json scene = Json::parse(text.str());
     auto& objects = scene["objects"];
-    objects.erase(std::remove_if(objects.begin(), objects.end(), [](const Json& o) { return o.value("name", "") == "EndTrigger"; }),
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const Json& o) { return o.value("name", "") == "EndTrigger"; }),
                   objects.end());
     for (Json& object : objects) {
         if (object.value("name", "") == "Track") {
@@ -86,9 +87,11 @@ TEST(Stability, ThirtyBallsAtFullSpeedThroughTheSBendForAMinute) {
     }
     const int breaks = log.Count(LogLevel::Info, " Joint broken!");
     const int released = chain.game.events.Count("OnBallDeath");
-    std::printf("[ figures  ] laps %d, fastest hanging ball %.2f units/s (bound %.1f), fastest loose ball %.2f, farthest hanging ball %.2f units from the holder, "
-                "%d joints broken, %d balls lost, %zu balls left\n",
-                laps, fastest, bound, fastestLoose, farthest, breaks, released, chain.controller().activeBalls().size());
+    std::printf(
+        "[ figures  ] laps %d, fastest hanging ball %.2f units/s (bound %.1f), fastest loose ball %.2f, farthest "
+        "hanging ball %.2f units from the holder, "
+        "%d joints broken, %d balls lost, %zu balls left\n",
+        laps, fastest, bound, fastestLoose, farthest, breaks, released, chain.controller().activeBalls().size());
     EXPECT_TRUE(finite);
     EXPECT_LT(fastest, bound);
     EXPECT_LT(fastestLoose, looseBound);

@@ -20,7 +20,8 @@ const BadTrack kBadTracks[] = {
     {"key starts before the path",
      R"([{"type": "SplinePath", "points": [[0,0,0],[0,0,9]]},
          {"type": "SplineMesh", "spline": "Track", "sizeModifier": [{"outerStart": -0.1, "outerEnd": 0.5, "size": 1}]}])",
-     "object 'Track', component 'SplineMesh', field 'sizeModifier': element 0: outerStart must be a fraction of the path from 0 to 1"},
+     "object 'Track', component 'SplineMesh', field 'sizeModifier': element 0: outerStart must be a fraction of the "
+     "path from 0 to 1"},
     {"key ends after the path",
      R"([{"type": "SplinePath", "points": [[0,0,0],[0,0,9]]},
          {"type": "SplineMesh", "spline": "Track", "sizeModifier": [{"outerStart": 0.2, "outerEnd": 1.5, "size": 1}]}])",
@@ -34,8 +35,8 @@ TEST(BadPathData, EveryBadTrackIsRefusedAtLoadWithAMessageNamingTheObject) {
         SCOPED_TRACE(bad.what);
         GameHarness game;
         game.WriteAsset("build.json", R"({"scenes": ["Level.json"]})");
-        game.WriteAsset("Level.json", std::string(R"({"objects": [{"name": "Track", "components": )") +
-                                          bad.components + "}]}");
+        game.WriteAsset("Level.json",
+                        std::string(R"({"objects": [{"name": "Track", "components": )") + bad.components + "}]}");
         LogCapture log;
         EXPECT_FALSE(game.Start(0));
         EXPECT_TRUE(log.Contains(bad.message)) << log.Text();

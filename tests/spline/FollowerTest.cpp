@@ -27,7 +27,8 @@ TEST_F(FollowerTest, MovesAtItsFollowSpeedInWorldUnitsPerSecondFacingAlongThePat
     follower.setFollowSpeed(5.0f);
     for (int i = 0; i < 50; ++i) Engine::Step(0.02);
     EXPECT_NEAR(follower.GetPercent() * path->CalculateLength(), 5.0, 1e-3);
-    EXPECT_NEAR(glm::length(follower.transform().position() - path->EvaluatePosition(follower.GetPercent())), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(follower.transform().position() - path->EvaluatePosition(follower.GetPercent())), 0.0f,
+                1e-4f);
     EXPECT_NEAR(glm::dot(follower.transform().forward(), path->EvaluateDirection(follower.GetPercent())), 1.0f, 1e-5f);
 }
 

@@ -41,8 +41,10 @@ TEST_F(SplineMeshTest, AFloorSweptAlongThePathFacesUpWithConsistentArrays) {
     ASSERT_EQ(m.positions.size(), m.uvs.size());
     EXPECT_EQ(m.triangleCount(), 2u * 20u);  // 21 rings every 0.5 units, one edge
     for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
-        ASSERT_GT(glm::cross(b - a, c - a).y, 0.0f) << "triangle " << i / 3 << " must wind counter-clockwise from above";
+        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                        c = m.positions[m.indices[i + 2]];
+        ASSERT_GT(glm::cross(b - a, c - a).y, 0.0f)
+            << "triangle " << i / 3 << " must wind counter-clockwise from above";
         ASSERT_LT(*std::max_element(m.indices.begin(), m.indices.end()), m.positions.size());
     }
     for (const glm::vec3& n : m.normals) EXPECT_NEAR(n.y, 1.0f, 1e-5f);
@@ -52,9 +54,9 @@ TEST_F(SplineMeshTest, AFloorSweptAlongThePathFacesUpWithConsistentArrays) {
 TEST_F(SplineMeshTest, ASizeKeyWidensTheMiddleOfItsStretchByItsSize) {
     mesh->setSizeModifierKeys({{0.3, 0.7, 1.0f}});
     mesh->Rebuild();
-    EXPECT_NEAR(WidthAt(5.0f), 4.0f, 1e-3f);     // middle: width x (1 + size)
-    EXPECT_NEAR(WidthAt(1.0f), 2.0f, 1e-4f);     // outside the stretch
-    const float easing = WidthAt(3.5f);          // inside the first quarter
+    EXPECT_NEAR(WidthAt(5.0f), 4.0f, 1e-3f);  // middle: width x (1 + size)
+    EXPECT_NEAR(WidthAt(1.0f), 2.0f, 1e-4f);  // outside the stretch
+    const float easing = WidthAt(3.5f);       // inside the first quarter
     EXPECT_GT(easing, 2.0f);
     EXPECT_LT(easing, 4.0f);
 }

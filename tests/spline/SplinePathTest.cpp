@@ -45,7 +45,8 @@ TEST_F(SplinePathTest, EqualStepsOfTheFractionAreEqualDistancesAlongACurve) {
     const int steps = 400;
     const double expected = length / steps;
     for (int i = 0; i < steps; ++i) {
-        const float chord = glm::length(path.EvaluatePosition(double(i + 1) / steps) - path.EvaluatePosition(double(i) / steps));
+        const float chord =
+            glm::length(path.EvaluatePosition(double(i + 1) / steps) - path.EvaluatePosition(double(i) / steps));
         ASSERT_NEAR(chord, expected, expected * 0.02) << "step " << i;
     }
 }

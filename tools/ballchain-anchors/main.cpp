@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // One anchor per line, to five decimals: readable, and diffs show which anchor moved.
-    std::string text = "{\n  \"type\": \"AnchorPositionData\",\n  \"name\": \"AnchorData\",\n  \"_currentIndex\": 0,\n"
-                       "  \"savedAnchorPositions\": [\n";
+    std::string text =
+        "{\n  \"type\": \"AnchorPositionData\",\n  \"name\": \"AnchorData\",\n  \"_currentIndex\": 0,\n"
+        "  \"savedAnchorPositions\": [\n";
     for (std::size_t i = 0; i < captured.savedAnchorPositions.size(); ++i) {
         const glm::vec3& a = captured.savedAnchorPositions[i];
         char line[96];
