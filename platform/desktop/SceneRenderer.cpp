@@ -48,6 +48,8 @@ bool SceneRenderer::Init(std::string& error) {
         !flat_.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, error))
         return false;
     glGenVertexArrays(1, &emptyVao_);
+    sphere_ = BuiltinMesh("sphere");
+    coarseSphere_ = BuiltinMesh("coarse-sphere");
     meshAt_ = {mesh_.Uniform("uModel"),     mesh_.Uniform("uNormalMatrix"), mesh_.Uniform("uColor"),
                mesh_.Uniform("uEmission"),  mesh_.Uniform("uSmoothness"),   mesh_.Uniform("uUnlit")};
 
@@ -186,7 +188,7 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProj, long frame) {
         if (!r->castShadows()) continue;
         const Material* m = r->drawMaterial();
         if (m && m->color().a < 0.5f) continue;
-        const MeshCache::Gpu* gpu = meshes_.Get(r->mesh(), frame);
+        const MeshCache::Gpu* gpu = meshes_.Get(r->mesh() == sphere_ ? coarseSphere_ : r->mesh(), frame);
         if (!gpu) continue;
         SetUniform(mvp, lightViewProj * r->transform().localToWorldMatrix());
         glBindVertexArray(gpu->vao);

@@ -48,6 +48,7 @@ private:
         GLint model, normalMatrix, color, emission, smoothness, unlit;
     } meshAt_{};
     MeshCache meshes_;
+    std::shared_ptr<const Mesh> sphere_, coarseSphere_;  // spheres cast shadows through the coarse one
     TextMesher text_;
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;

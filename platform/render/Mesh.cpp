@@ -101,15 +101,14 @@ std::vector<ProfilePoint> HemisphereProfile(float radius, float yCentre, int rin
     return out;
 }
 
-Mesh MakeSphere() {
+Mesh MakeSphere(int rings, int segments) {
     Mesh m;
     std::vector<ProfilePoint> profile;
-    const int rings = 24;
     for (int i = 0; i <= rings; ++i) {
         const float angle = -kPi * 0.5f + kPi * float(i) / float(rings);
         profile.push_back({std::cos(angle) * 0.5f, std::sin(angle) * 0.5f, {std::cos(angle), std::sin(angle)}});
     }
-    Lathe(m, profile, 32);
+    Lathe(m, profile, segments);
     return m;
 }
 
@@ -175,7 +174,10 @@ std::shared_ptr<const Mesh> BuiltinMesh(const std::string& name) {
     std::lock_guard lock(mutex);
     if (auto it = made.find(name); it != made.end()) return it->second;
     Mesh m;
-    if (name == "sphere") m = MakeSphere();
+    // 16 x 24 is smooth at the size balls are seen; the coarse one stands in for spheres in
+    // the shadow pass, where only the outline counts.
+    if (name == "sphere") m = MakeSphere(16, 24);
+    else if (name == "coarse-sphere") m = MakeSphere(8, 14);
     else if (name == "box") m = MakeBox();
     else if (name == "cylinder") m = MakeCylinder();
     else if (name == "capsule") m = MakeCapsule();

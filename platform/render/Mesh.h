@@ -30,5 +30,6 @@ struct Mesh {
 
 /// The built-in meshes, made once and shared: "sphere" (diameter 1), "box" (1 x 1 x 1),
 /// "cylinder" and "capsule" (diameter 1, height 2, along y), "plane" (10 x 10 on xz, facing up)
-/// and "quad" (1 x 1 on xy, facing -z). Null for any other name.
+/// "quad" (1 x 1 on xy, facing -z) and "coarse-sphere" (a sphere with few triangles, for
+/// shadows and distant things). Null for any other name.
 std::shared_ptr<const Mesh> BuiltinMesh(const std::string& name);

@@ -23,7 +23,7 @@ void FieldCodec<std::shared_ptr<const Mesh>>::Read(const Json& j, std::shared_pt
             v = std::move(found);
             return;
         }
-    field_detail::Fail("one of sphere box cylinder capsule plane quad", j);
+    field_detail::Fail("one of sphere box cylinder capsule plane quad coarse-sphere", j);
 }
 
 Json FieldCodec<std::shared_ptr<const Mesh>>::Write(const std::shared_ptr<const Mesh>& v) {

@@ -10,6 +10,7 @@ TEST(BuiltinMesh, MeshesAreConsistentAndFaceOutward) {
         glm::vec3 lo, hi;
     };
     const Case cases[] = {{"sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},
+                          {"coarse-sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},
                           {"box", glm::vec3(-0.5f), glm::vec3(0.5f)},
                           {"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
                           {"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
