@@ -177,7 +177,7 @@ std::shared_ptr<const Mesh> BuiltinMesh(const std::string& name) {
     // 16 x 24 is smooth at the size balls are seen; the coarse one stands in for spheres in
     // the shadow pass, where only the outline counts.
     if (name == "sphere") m = MakeSphere(16, 24);
-    else if (name == "coarse-sphere") m = MakeSphere(8, 14);
+    else if (name == "coarse-sphere") m = MakeSphere(8, 16);
     else if (name == "box") m = MakeBox();
     else if (name == "cylinder") m = MakeCylinder();
     else if (name == "capsule") m = MakeCapsule();

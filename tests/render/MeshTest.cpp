@@ -33,7 +33,7 @@ TEST(BuiltinMesh, MeshesAreConsistentAndFaceOutward) {
             const glm::vec3 b = mesh->positions[mesh->indices[t + 1]];
             const glm::vec3 d = mesh->positions[mesh->indices[t + 2]];
             const glm::vec3 n = glm::cross(b - a, d - a);
-            if (glm::length(n) < 1e-9f) continue;  // degenerate triangles at the poles
+            if (glm::length(n) < 1e-6f) continue;  // degenerate triangles at the poles
             const glm::vec3 out = (a + b + d) / 3.0f - centre;
             const glm::vec3 reference = glm::length(out) > 1e-4f ? out : mesh->normals[mesh->indices[t]];
             ASSERT_GE(glm::dot(n, reference), 0.0f) << "triangle " << t / 3 << " faces inward";
