@@ -2,7 +2,7 @@
 # no display) and read back its PNG.
 pkg_check_modules(STB_IMAGE REQUIRED IMPORTED_TARGET stb)
 add_dependencies(test_desktop ballchain)
-target_link_libraries(test_desktop PRIVATE PkgConfig::STB_IMAGE)
+target_link_libraries(test_desktop PRIVATE PkgConfig::STB_IMAGE ballchain_desktop)
 target_compile_definitions(test_desktop PRIVATE
     BALLCHAIN_PROGRAM="$<TARGET_FILE:ballchain>"
     BALLCHAIN_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
