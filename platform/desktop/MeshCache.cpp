@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/Log.h"
+
 MeshCache::~MeshCache() { Clear(); }
 
 void MeshCache::Free(Gpu& gpu) {
@@ -46,8 +48,10 @@ const MeshCache::Gpu* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, lo
     Gpu& gpu = it->second;
     const bool sameMesh = !added && !gpu.owner.expired() && gpu.owner.lock() == mesh;
     if (!sameMesh || gpu.version != mesh->version || !gpu.vao) {
-        if (!mesh->Validate().empty()) {
+        if (const std::string problem = mesh->Validate(); !problem.empty()) {
             entries_.erase(it);
+            if (refused_.insert(mesh.get()).second)
+                Log::Error("mesh '" + mesh->name + "' cannot be drawn: " + problem);
             return nullptr;
         }
         Upload(*mesh, gpu);
@@ -71,4 +75,5 @@ void MeshCache::Sweep(long frame, long frames) {
 void MeshCache::Clear() {
     for (auto& [mesh, gpu] : entries_) Free(gpu);
     entries_.clear();
+    refused_.clear();
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/render/Mesh.h"
 
@@ -20,7 +21,8 @@ public:
     };
     ~MeshCache();
 
-    /// The GPU copy of `mesh`, uploaded if new or changed; null for an empty or broken mesh.
+    /// The GPU copy of `mesh`, uploaded if new or changed; null for an empty or broken mesh
+    /// (a broken one is reported once in the log).
     const Gpu* Get(const std::shared_ptr<const Mesh>& mesh, long frame);
     /// Frees copies not drawn for `frames` frames.
     void Sweep(long frame, long frames = 600);
@@ -30,4 +32,5 @@ private:
     static void Upload(const Mesh& mesh, Gpu& gpu);
     static void Free(Gpu& gpu);
     std::unordered_map<const Mesh*, Gpu> entries_;
+    std::unordered_set<const Mesh*> refused_;  // broken meshes already reported
 };
