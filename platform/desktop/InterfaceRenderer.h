@@ -7,7 +7,7 @@
 #include "platform/desktop/FlatVertex.h"
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GlProgram.h"
-#include "platform/desktop/TextMesher.h"
+#include "platform/desktop/GlyphLayout.h"
 
 class Canvas;
 class Transform;
@@ -30,6 +30,6 @@ private:
     std::vector<FlatVertex> shape_;
     std::vector<FlatVertex> text_;
     std::vector<Canvas*> order_;
-    TextMesher mesher_;
+    GlyphLayout mesher_;
     glm::mat4 screen_{1.0f};
 };

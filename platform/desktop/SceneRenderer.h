@@ -9,7 +9,7 @@
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GlProgram.h"
 #include "platform/desktop/MeshCache.h"
-#include "platform/desktop/TextMesher.h"
+#include "platform/desktop/GlyphLayout.h"
 
 class Camera;
 class MeshRenderer;
@@ -49,7 +49,7 @@ private:
     } meshAt_{};
     MeshCache meshes_;
     std::shared_ptr<const Mesh> sphere_, coarseSphere_;  // spheres cast shadows through the coarse one
-    TextMesher text_;
+    GlyphLayout text_;
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;

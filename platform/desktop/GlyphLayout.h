@@ -15,7 +15,7 @@ struct TextBox {
 /// Lays out a label's styled runs as glyph quads (word-wrapped to the box width, aligned as the
 /// label says, centred vertically in the box) and appends them to `out`, each corner mapped
 /// through `place` from the label plane to the target space. Reuses `scratch` between calls.
-class TextMesher {
+class GlyphLayout {
 public:
     template <class Place>
     void Append(const FontAtlas& font, const TextLabel& label, const TextBox& box, float alpha,
@@ -35,4 +35,4 @@ private:
     std::vector<float> lineWidths_;
 };
 
-#include "platform/desktop/TextMesher.inl"
+#include "platform/desktop/GlyphLayout.inl"

@@ -1,8 +1,8 @@
 #pragma once
-// Template part of TextMesher.h.
+// Template part of GlyphLayout.h.
 
 template <class Place>
-void TextMesher::Append(const FontAtlas& font, const TextLabel& label, const TextBox& box, float alpha,
+void GlyphLayout::Append(const FontAtlas& font, const TextLabel& label, const TextBox& box, float alpha,
                         std::vector<FlatVertex>& out, Place place) {
     const float scale = label.fontSize() / font.bakeHeight();
     if (scale <= 0.0f) return;

@@ -1,4 +1,4 @@
-#include "platform/desktop/TextMesher.h"
+#include "platform/desktop/GlyphLayout.h"
 
 namespace {
 // Next codepoint of UTF-8 text; malformed bytes come out as '?'.
@@ -16,7 +16,7 @@ std::uint32_t NextCodepoint(const std::string& s, std::size_t& i) {
 }
 }  // namespace
 
-void TextMesher::Shape(const FontAtlas& font, const TextLabel& label, float wrapWidth) {
+void GlyphLayout::Shape(const FontAtlas& font, const TextLabel& label, float wrapWidth) {
     items_.clear();
     lineWidths_.assign(1, 0.0f);
     float pen = 0.0f;
