@@ -8,3 +8,6 @@ struct FlatVertex {
     glm::vec4 color;
     glm::vec2 extra;  // text: (boldness, outline width) as distance-field offsets
 };
+
+/// Points the bound vertex array's attributes 0..3 at FlatVertex fields (the bound array buffer).
+void SetupFlatAttributes();
