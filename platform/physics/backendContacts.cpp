@@ -30,6 +30,75 @@ ColliderState* Resolve(const ObjectTag* tag, int childIndex) {
     return body->solids[0];
 }
 
+// Separating-axis test of a triangle against a box centred at the origin with half sizes `h`
+// (the triangle in the box's own frame): box axes, the triangle's normal, and the nine edge
+// cross products.
+bool TriangleTouchesBox(const btVector3 v[3], const btVector3& h) {
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar lo = std::min({v[0][axis], v[1][axis], v[2][axis]});
+        const btScalar hi = std::max({v[0][axis], v[1][axis], v[2][axis]});
+        if (lo > h[axis] || hi < -h[axis]) return false;
+    }
+    const btVector3 e[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+    auto separates = [&](const btVector3& axis) {
+        if (axis.length2() < btScalar(1e-12)) return false;
+        const btScalar p0 = axis.dot(v[0]), p1 = axis.dot(v[1]), p2 = axis.dot(v[2]);
+        const btScalar r = h.x() * btFabs(axis.x()) + h.y() * btFabs(axis.y()) + h.z() * btFabs(axis.z());
+        return std::min({p0, p1, p2}) > r || std::max({p0, p1, p2}) < -r;
+    };
+    if (separates(e[0].cross(e[1]))) return false;
+    const btVector3 boxAxes[3] = {btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
+    for (const btVector3& edge : e)
+        for (const btVector3& axis : boxAxes)
+            if (separates(edge.cross(axis))) return false;
+    return true;
+}
+
+// Whether any triangle of a static mesh touches a box trigger. Triggers need only a yes or no,
+// and Bullet's general path builds a contact manifold per triangle, which made a long trigger
+// against a curved track cost more than all the balls of the chain.
+struct BoxTouchCallback final : btTriangleCallback {
+    btTransform meshToBox;
+    btVector3 half;
+    bool touching = false;
+    void processTriangle(btVector3* triangle, int, int) override {
+        if (touching) return;
+        const btVector3 v[3] = {meshToBox * triangle[0], meshToBox * triangle[1], meshToBox * triangle[2]};
+        touching = TriangleTouchesBox(v, half);
+    }
+};
+
+bool BoxTouchesMesh(const btCollisionObject& box, const btCollisionObject& mesh) {
+    const auto& boxShape = static_cast<const btBoxShape&>(*box.getCollisionShape());
+    auto& meshShape = const_cast<btConcaveShape&>(static_cast<const btConcaveShape&>(*mesh.getCollisionShape()));
+    BoxTouchCallback callback;
+    callback.half = boxShape.getHalfExtentsWithMargin();
+    callback.meshToBox = box.getWorldTransform().inverse() * mesh.getWorldTransform();
+    // The box's bounds in the mesh's frame pick the triangles worth testing.
+    const btTransform boxToMesh = callback.meshToBox.inverse();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 local((corner & 1) ? callback.half.x() : -callback.half.x(),
+                              (corner & 2) ? callback.half.y() : -callback.half.y(),
+                              (corner & 4) ? callback.half.z() : -callback.half.z());
+        const btVector3 p = boxToMesh * local;
+        lo.setMin(p);
+        hi.setMax(p);
+    }
+    meshShape.processAllTriangles(&callback, lo, hi);
+    return callback.touching;
+}
+
+// A box trigger against a static triangle mesh (at unit scale), the pair the quick test handles.
+bool IsBoxTriggerOnStaticMesh(const btCollisionObject& trigger, const btCollisionObject& other) {
+    const ObjectTag* t = TagOf(&trigger);
+    const ObjectTag* o = TagOf(&other);
+    return t && o && t->trigger && !o->trigger && !o->body &&
+           trigger.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+           other.getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+           other.getCollisionShape()->getLocalScaling() == btVector3(1, 1, 1);
+}
+
 glm::vec3 BodyVelocity(const ColliderState* c) {
     if (!c->body || !c->body->inWorld) return glm::vec3(0.0f);
     return bt::V(c->body->velocityBeforeStep);
@@ -39,9 +108,15 @@ glm::vec3 BodyVelocity(const ColliderState* c) {
 GameObject& Collision::gameObject() const { return collider->gameObject(); }
 
 void TriggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool boxOnMeshA = IsBoxTriggerOnStaticMesh(*a, *b);
+    if (boxOnMeshA || IsBoxTriggerOnStaticMesh(*b, *a)) {
+        if (boxOnMeshA ? BoxTouchesMesh(*a, *b) : BoxTouchesMesh(*b, *a))
+            PhysicsWorld::Get().RecordTriggerTouch(*a, *b);
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     const int noResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (!pair.m_algorithm || !((a->getCollisionFlags() | b->getCollisionFlags()) & noResponse)) return;
     btManifoldArray manifolds;
@@ -62,6 +137,10 @@ void PhysicsWorld::AddTouch(ColliderState* c0, ColliderState* c1, const btPersis
     auto& list = trigger ? nextTriggerList_ : nextCollisionList_;
     auto& map = trigger ? nextTriggers_ : nextCollisions_;
     if (map.try_emplace(key, list.size()).second) list.push_back(Touch{key.a == c0 ? c0 : c1, key.a == c0 ? c1 : c0, m, !swap});
+}
+
+void PhysicsWorld::RecordTriggerTouch(const btCollisionObject& a, const btCollisionObject& b) {
+    AddTouch(Resolve(TagOf(&a), 0), Resolve(TagOf(&b), 0), nullptr, true);
 }
 
 void PhysicsWorld::RecordTriggerTouches(const btPersistentManifold& m) {

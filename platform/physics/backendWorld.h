@@ -142,6 +142,8 @@ public:
     void DropNotices() { notices_.clear(); }
     /// Notes the touching colliders of a trigger manifold during the step (near-phase callback).
     void RecordTriggerTouches(const btPersistentManifold& m);
+    /// Records that two colliders' objects touch, found without a contact manifold (box trigger on a mesh).
+    void RecordTriggerTouch(const btCollisionObject& a, const btCollisionObject& b);
 
     PhysicsStats Inspect() const;
     bool queriesHitTriggers = true;

@@ -1,6 +1,7 @@
 // Trigger enter/exit and collision-enter notices, delivered after the step to both objects.
 #include "PhysicsFixture.h"
 #include "platform/SceneObjects.h"
+#include "platform/physics/MeshCollider.h"
 
 using NoticeTest = PhysicsTest;
 
@@ -126,4 +127,25 @@ TEST_F(NoticeTest, TriggerOnAMovingKinematicBodyKeepsItsBallsWhileResizedAndLose
         Steps(1);
     }
     EXPECT_EQ(chainLog.notices, (std::vector<std::string>{"Enter:Stays", "Enter:Leaves", "Exit:Leaves"}));
+}
+
+// A box trigger carried over a static triangle mesh (the chain's volume over the track) is told
+// when it starts and stops touching the mesh, even when rotated, and a near miss is no touch.
+TEST_F(NoticeTest, ABoxTriggerCarriedOverAStaticMeshEntersAndLeavesIt) {
+    GameObject& floor = GameObject::Create("Floor");
+    floor.AddComponent<MeshCollider>().SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    GameObject& chain = Box("Chain", {-9, 0.4f, 0}, {2, 1, 2}, true);
+    chain.transform().setEulerAngles({0, 30, 0});
+    chain.AddComponent<Rigidbody>().setIsKinematic(true);
+    NoticeRecorder& log = Record(chain);
+    NoticeRecorder& floorLog = Record(floor);
+    Steps(2);
+    EXPECT_TRUE(log.notices.empty()) << "beside the mesh, no touch";
+    chain.transform().setPosition({0, 0.4f, 0});  // its lower face 0.1 below the floor
+    Steps(2);
+    EXPECT_EQ(log.notices, (Notices{"Enter:Floor"}));
+    EXPECT_EQ(floorLog.notices, (Notices{"Enter:Chain"}));
+    chain.transform().setPosition({0, 0.6f, 0});  // 0.1 above it
+    Steps(2);
+    EXPECT_EQ(log.notices, (Notices{"Enter:Floor", "Exit:Floor"}));
 }
