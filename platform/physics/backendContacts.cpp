@@ -99,6 +99,32 @@ bool IsBoxTriggerOnStaticMesh(const btCollisionObject& trigger, const btCollisio
            other.getCollisionShape()->getLocalScaling() == btVector3(1, 1, 1);
 }
 
+// Whether a sphere touches a box trigger: the nearest point of the box to the sphere's centre
+// lies within its radius. The general path runs GJK and EPA for every ball inside the chain's
+// volume on every step.
+bool SphereTouchesBox(const btCollisionObject& box, const btCollisionObject& sphere) {
+    const btVector3 half = static_cast<const btBoxShape&>(*box.getCollisionShape()).getHalfExtentsWithMargin();
+    const btScalar radius = static_cast<const btSphereShape&>(*sphere.getCollisionShape()).getRadius();
+    const btVector3 centre = box.getWorldTransform().invXform(sphere.getWorldTransform().getOrigin());
+    btVector3 nearest = centre;
+    nearest.setMax(-half);
+    nearest.setMin(half);
+    const btScalar reach = radius + kTouchDistance;
+    return (centre - nearest).length2() <= reach * reach;
+}
+
+bool IsBoxTrigger(const btCollisionObject& o) {
+    const ObjectTag* t = TagOf(&o);
+    return t && t->trigger && o.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
+// A box trigger and a plain sphere (at unit shape scale), the other pair with a quick test.
+bool IsBoxTriggerOnSphere(const btCollisionObject& trigger, const btCollisionObject& other) {
+    return IsBoxTrigger(trigger) && TagOf(&other) &&
+           other.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+           other.getCollisionShape()->getLocalScaling() == btVector3(1, 1, 1);
+}
+
 glm::vec3 BodyVelocity(const ColliderState* c) {
     if (!c->body || !c->body->inWorld) return glm::vec3(0.0f);
     return bt::V(c->body->velocityBeforeStep);
@@ -113,6 +139,12 @@ void TriggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
     const bool boxOnMeshA = IsBoxTriggerOnStaticMesh(*a, *b);
     if (boxOnMeshA || IsBoxTriggerOnStaticMesh(*b, *a)) {
         if (boxOnMeshA ? BoxTouchesMesh(*a, *b) : BoxTouchesMesh(*b, *a))
+            PhysicsWorld::Get().RecordTriggerTouch(*a, *b);
+        return;
+    }
+    const bool boxOnSphereA = IsBoxTriggerOnSphere(*a, *b);
+    if (boxOnSphereA || IsBoxTriggerOnSphere(*b, *a)) {
+        if (boxOnSphereA ? SphereTouchesBox(*a, *b) : SphereTouchesBox(*b, *a))
             PhysicsWorld::Get().RecordTriggerTouch(*a, *b);
         return;
     }
