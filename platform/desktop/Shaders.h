@@ -76,9 +76,9 @@ void main() {
         float shadow = mix(1.0, Lit(n), uShadowStrength);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 halfway = normalize(uToLight + toCamera);
-        float spec = pow(max(dot(n, halfway), 0.0), mix(8.0, 80.0, uSmoothness)) * uSmoothness * 0.6;
+        float specular = pow(max(dot(n, halfway), 0.0), mix(8.0, 80.0, uSmoothness)) * uSmoothness * 0.6;
         float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 3.0) * 0.18;
-        color = uColor.rgb * (ambient + uLightColor * wrap * shadow) + uLightColor * spec * shadow
+        color = uColor.rgb * (ambient + uLightColor * wrap * shadow) + uLightColor * specular * shadow
               + uAmbientSky * rim;
     }
     color += uEmission;
