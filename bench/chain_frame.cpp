@@ -135,21 +135,11 @@ void BM_RawPhysics(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_ChainFrame)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawPhysics)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// Both benchmarks run the same chain lengths, so their figures pair up line by line.
+void ChainLengths(benchmark::internal::Benchmark* b) {
+    b->Arg(10)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_ChainFrame)->Apply(ChainLengths);
+BENCHMARK(BM_RawPhysics)->Apply(ChainLengths);
 
 BENCHMARK_MAIN();
