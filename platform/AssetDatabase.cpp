@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Reflection.h"
 #include "platform/SceneBuilder.h"
+#include "platform/SceneLoading.h"
 
 namespace fs = std::filesystem;
 
@@ -48,34 +49,6 @@ std::string Relative(const fs::path& path) {
     return (ec || rel.empty() ? path : rel).generic_string();
 }
 
-// Parses a JSON file; on failure returns null and describes the problem with the file name.
-std::optional<Json> ParseFile(const fs::path& path, std::string& error) {
-    std::string text;
-    try {
-        text = Files::ReadAll(path);
-    } catch (const FileError& e) {
-        error = e.what();
-        return std::nullopt;
-    }
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column for the message.
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        error = Relative(path) + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                ": invalid JSON";
-        return std::nullopt;
-    }
-}
-
 std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
     std::error_code ec;
@@ -93,7 +66,7 @@ bool ReadAssets(const std::vector<fs::path>& files, std::vector<std::string>& er
     bool ok = true;
     for (const fs::path& file : files) {
         std::string error;
-        auto doc = ParseFile(file, error);
+        auto doc = AssetDatabase::ReadJson(file, error);
         if (!doc) {
             errors.push_back(error);
             ok = false;
@@ -142,9 +115,35 @@ void AssetDatabase::SetRoot(const fs::path& root) {
     D().buildList.clear();
 }
 
+std::optional<Json> AssetDatabase::ReadJson(const fs::path& path, std::string& error) {
+    std::string text;
+    try {
+        text = Files::ReadAll(path);
+    } catch (const FileError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // Turn the byte offset into a line and column for the message.
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        error = Relative(path) + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
+        return std::nullopt;
+    }
+}
+
 bool AssetDatabase::LoadBuildList(std::string& error) {
     const fs::path file = Root() / "build.json";
-    auto doc = ParseFile(file, error);
+    auto doc = ReadJson(file, error);
     if (!doc) return false;
     const auto scenes = doc->is_object() ? doc->find("scenes") : doc->end();
     if (!doc->is_object() || scenes == doc->end() || !scenes->is_array()) {
@@ -177,7 +176,7 @@ GameObject& AssetDatabase::Template(const std::string& name) {
     if (!Files::Exists(file)) throw DataError("no template named '" + name + "' (" + Relative(file) + ")");
 
     std::string error;
-    auto doc = ParseFile(file, error);
+    auto doc = ReadJson(file, error);
     if (!doc) throw DataError(error);
     db.loadingTemplates.push_back(name);
     SceneBuilder builder(Relative(file));
@@ -257,17 +256,7 @@ std::vector<std::string> AssetDatabase::ValidateAll() {
     if (!LoadBuildList(error)) errors.push_back(error);
     // Data assets are needed to resolve references from scenes.
     LoadDataAssets(errors);
-    for (std::size_t i = 0; i < BuildList().size(); ++i) {
-        const fs::path file = Root() / BuildList()[i];
-        auto doc = ParseFile(file, error);
-        if (!doc) {
-            errors.push_back(error);
-            continue;
-        }
-        SceneBuilder builder(Relative(file));
-        if (!builder.BuildScene(*doc))
-            for (const std::string& e : builder.Errors()) errors.push_back(e);
-    }
+    for (int i = 0; i < static_cast<int>(BuildList().size()); ++i) SceneLoading::BuildNow(i, errors);
     for (const fs::path& file : JsonFilesIn(Root() / "templates")) {
         try {
             Template(file.stem().string());

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,10 @@ public:
     static const std::filesystem::path& Root();
     /// Points at another asset folder and forgets everything loaded from the old one.
     static void SetRoot(const std::filesystem::path& root);
+
+    /// Parses a JSON file; on failure returns nothing and says why in `error`, naming the file
+    /// relative to the asset folder (and the line and column of a syntax error).
+    static std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, std::string& error);
 
     /// Reads build.json: {"scenes": ["scenes/Logo.json", ...]}. On failure sets `error`.
     static bool LoadBuildList(std::string& error);

@@ -403,10 +403,10 @@ void Apply(BuiltScene built) {
 }  // namespace SceneSwitch
 
 bool Engine::Start(int buildIndex) {
-    std::string error;
-    auto built = SceneLoading::BuildNow(buildIndex, error);
+    std::vector<std::string> errors;
+    auto built = SceneLoading::BuildNow(buildIndex, errors);
     if (!built) {
-        Log::Error(error);
+        SceneLoading::LogRefusal(buildIndex, errors);
         return false;
     }
     SceneSwitch::Apply(std::move(*built));

@@ -1,7 +1,6 @@
 #include "platform/SceneLoading.h"
 
 #include "platform/AssetDatabase.h"
-#include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Lifecycle.h"
 #include "platform/Log.h"
@@ -43,33 +42,33 @@ bool ValidIndex(int buildIndex, std::string& error) {
 BuiltScene::~BuiltScene() { Lifecycle::DiscardSilently(objects); }
 
 namespace SceneLoading {
-std::optional<BuiltScene> BuildNow(int buildIndex, std::string& error) {
-    if (!ValidIndex(buildIndex, error)) return std::nullopt;
-    const std::string& relative = AssetDatabase::BuildList()[static_cast<std::size_t>(buildIndex)];
-    const auto file = AssetDatabase::Root() / relative;
-    Json doc;
-    try {
-        const std::string text = Files::ReadAll(file);
-        doc = Json::parse(text);
-    } catch (const FileError& e) {
-        error = std::string("cannot load scene ") + std::to_string(buildIndex) + ": " + e.what();
+std::optional<BuiltScene> BuildNow(int buildIndex, std::vector<std::string>& errors) {
+    std::string error;
+    if (!ValidIndex(buildIndex, error)) {
+        errors.push_back(error);
         return std::nullopt;
-    } catch (const Json::parse_error& e) {
-        error = relative + ": invalid JSON (" + e.what() + ")";
+    }
+    const std::string& relative = AssetDatabase::BuildList()[static_cast<std::size_t>(buildIndex)];
+    auto doc = AssetDatabase::ReadJson(AssetDatabase::Root() / relative, error);
+    if (!doc) {
+        errors.push_back(error);
         return std::nullopt;
     }
     SceneBuilder builder(relative);
-    if (!builder.BuildScene(doc)) {
-        error.clear();
-        for (const std::string& e : builder.Errors()) error += (error.empty() ? "" : "\n") + e;
-        error = "scene " + std::to_string(buildIndex) + " refused:\n" + error;
+    if (!builder.BuildScene(*doc)) {
+        errors.insert(errors.end(), builder.Errors().begin(), builder.Errors().end());
         return std::nullopt;
     }
     BuiltScene built;
     built.buildIndex = buildIndex;
-    built.name = SceneName(relative, doc);
+    built.name = SceneName(relative, *doc);
     built.objects = builder.TakeObjects();
     return built;
+}
+
+void LogRefusal(int buildIndex, const std::vector<std::string>& errors) {
+    Log::Error("scene " + std::to_string(buildIndex) + " refused:");
+    for (const std::string& e : errors) Log::Error(e);
 }
 
 void RequestSync(int buildIndex) {
@@ -101,10 +100,10 @@ void AdvanceAsync() {
     auto& async = L().async;
     if (!async) return;
     if (!async->built) {
-        std::string error;
-        async->built = BuildNow(async->buildIndex, error);
+        std::vector<std::string> errors;
+        async->built = BuildNow(async->buildIndex, errors);
         if (!async->built) {
-            Log::Error(error);
+            LogRefusal(async->buildIndex, errors);
             async->state->failed = true;
             async.reset();
             return;
@@ -124,10 +123,11 @@ void ApplyPending(void (*apply)(BuiltScene)) {
             l.async->state->failed = true;
             l.async.reset();
         }
-        std::string error;
-        auto built = BuildNow(index, error);
+        std::vector<std::string> errors;
+        auto built = BuildNow(index, errors);
         if (!built) {
-            Log::Error(error + "\nstaying on the current scene");
+            LogRefusal(index, errors);
+            Log::Error("staying on the current scene");
             return;
         }
         apply(std::move(*built));

@@ -22,8 +22,11 @@ struct BuiltScene {
 };
 
 namespace SceneLoading {
-/// Builds the scene with this build index; on failure returns nothing and sets `error`.
-std::optional<BuiltScene> BuildNow(int buildIndex, std::string& error);
+/// Builds the scene with this build index; on failure returns nothing and appends one message
+/// per problem to `errors`.
+std::optional<BuiltScene> BuildNow(int buildIndex, std::vector<std::string>& errors);
+/// Logs why the scene with this build index was refused, one error line per problem.
+void LogRefusal(int buildIndex, const std::vector<std::string>& errors);
 void RequestSync(int buildIndex);
 AsyncOperation RequestAsync(int buildIndex);
 /// Applies a requested synchronous load, or an asynchronous one that is ready.
