@@ -29,7 +29,7 @@
 namespace {
 std::atomic<long> g_allocations{0};
 std::atomic<int> g_traceLeft{0};  // BENCH_TRACE_ALLOCS=N prints where the first N frame allocations come from
-}
+}  // namespace
 
 void* operator new(std::size_t size) {
     ++g_allocations;
@@ -147,8 +147,20 @@ void Frames(benchmark::State& state, bool draw) {
 void BM_GameOnly(benchmark::State& state) { Frames(state, false); }
 void BM_GameAndRender(benchmark::State& state) { Frames(state, true); }
 // 240 frames (4 s of play) each, repeated so the medians mean something on a shared machine.
-BENCHMARK(BM_GameOnly)->Iterations(240)->Repetitions(5)->ReportAggregatesOnly(true)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameAndRender)->Iterations(240)->Repetitions(5)->ReportAggregatesOnly(true)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameOnly)
+    ->Iterations(240)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameAndRender)
+    ->Iterations(240)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -61,8 +61,7 @@ std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
 
 // Reads data asset files into new assets (not yet registered); returns false on any error.
 bool ReadAssets(const std::vector<fs::path>& files, std::vector<std::string>& errors,
-                std::vector<std::pair<fs::path, std::unique_ptr<DataAsset>>>& made,
-                std::vector<Json>& documents) {
+                std::vector<std::pair<fs::path, std::unique_ptr<DataAsset>>>& made, std::vector<Json>& documents) {
     bool ok = true;
     for (const fs::path& file : files) {
         std::string error;
@@ -136,7 +135,8 @@ std::optional<Json> AssetDatabase::ReadJson(const fs::path& path, std::string& e
                 ++column;
             }
         }
-        error = Relative(path) + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
+        error =
+            Relative(path) + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
         return std::nullopt;
     }
 }

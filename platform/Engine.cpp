@@ -425,17 +425,17 @@ void Engine::Step(double realSeconds) {
     Time::time_ += Time::deltaTime_;
     Time::unscaledTime_ += realSeconds;
 
-    SceneLoading::ApplyPending(SceneSwitch::Apply);                                                // (1)
-    InputFeed::BeginFrame();                                                                      // (2)
-    Lifecycle::RunFixedSteps();                                                                   // (3)
-    Lifecycle::RunStarts();                                                                       // (4)
-    Lifecycle::RunUpdates();                                                                      // (5)
-    RoutineScheduler::RunFrame();                                                                 // (6)
+    SceneLoading::ApplyPending(SceneSwitch::Apply);  // (1)
+    InputFeed::BeginFrame();                         // (2)
+    Lifecycle::RunFixedSteps();                      // (3)
+    Lifecycle::RunStarts();                          // (4)
+    Lifecycle::RunUpdates();                         // (5)
+    RoutineScheduler::RunFrame();                    // (6)
     RunDelayedDestroys();
-    for (EngineModule* m : e.modules) m->LateFrame(Time::deltaTime());                            // (7)
-    for (EngineModule* m : e.modules) m->Render();                                                // (8)
-    RoutineScheduler::RunEndOfFrame();                                                            // (9)
-    ProcessDestroyQueue();                                                                        // (10)
+    for (EngineModule* m : e.modules) m->LateFrame(Time::deltaTime());  // (7)
+    for (EngineModule* m : e.modules) m->Render();                      // (8)
+    RoutineScheduler::RunEndOfFrame();                                  // (9)
+    ProcessDestroyQueue();                                              // (10)
     SceneLoading::AdvanceAsync();
     SceneLoading::ApplyPending(SceneSwitch::Apply);
     Lifecycle::CompactComponents();

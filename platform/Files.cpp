@@ -93,8 +93,7 @@ bool Delete(const fs::path& path) {
 // One temporary name per target, locked while in use: a writer that was killed leaves that one
 // file, which the next write takes over, so crashes never pile up files beside the target. A
 // second live writer of the same target finds it locked and writes under a unique name.
-AtomicFileWriter::AtomicFileWriter(fs::path target)
-    : target_(std::move(target)), temp_(ReusableBeside(target_)) {
+AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)), temp_(ReusableBeside(target_)) {
     fd_ = OpenReusable(temp_);
     if (fd_ < 0 && errno == EWOULDBLOCK) {
         temp_ = TemporaryBeside(target_);

@@ -90,7 +90,7 @@ private:
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;
     bool isTemplate_ = false;
-    bool staged_ = false;           // built by a loader but not yet part of a live scene
+    bool staged_ = false;  // built by a loader but not yet part of a live scene
     bool destroyRequested_ = false;
     int layer_ = 0;
 };

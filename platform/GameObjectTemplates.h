@@ -16,8 +16,7 @@ template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     GetComponents(out);
-    for (Transform* child : transform_->children())
-        child->gameObject().GetComponentsInChildren(out, includeInactive);
+    for (Transform* child : transform_->children()) child->gameObject().GetComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -73,7 +73,7 @@ bool Apply(const Event& e) {
             return true;
         case Event::TouchBegin: {
             if (Touch* t = FindTouch(e.code); t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled)
-                return true;  // already down: ignore the repeat
+                return true;                      // already down: ignore the repeat
             if (FindTouch(e.code)) return false;  // ended this frame: begin again next frame
             s.touches.push_back({e.code, e.position, {0, 0}, TouchPhase::Began});
             if (s.primaryFinger < 0) {
@@ -179,9 +179,8 @@ void InputFeed::BeginFrame() {
     s.keysUp.clear();
     s.pointerDelta = {0, 0};
     // Touches that ended last frame are gone; the others become stationary until they move.
-    std::erase_if(s.touches, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(s.touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};

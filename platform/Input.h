@@ -15,7 +15,18 @@ struct Touch {
 };
 
 /// Keys the game polls. Letters are their upper-case character.
-enum class KeyCode : int { None = 0, Space = ' ', Escape = 27, Return = 13, A = 'A', D = 'D', E = 'E', R = 'R', S = 'S', W = 'W' };
+enum class KeyCode : int {
+    None = 0,
+    Space = ' ',
+    Escape = 27,
+    Return = 13,
+    A = 'A',
+    D = 'D',
+    E = 'E',
+    R = 'R',
+    S = 'S',
+    W = 'W'
+};
 
 /// The input state of the current frame, sampled once at the start of the frame. Button 0 is
 /// the primary pointer: the left mouse button, or the first finger on the screen.

@@ -81,8 +81,7 @@ public:
     T& Require() const {
         T* target = get();
         if (!target) {
-            throw MissingReferenceError(slot_ == 0 ? "reference not set"
-                                                   : "the referenced object has been destroyed");
+            throw MissingReferenceError(slot_ == 0 ? "reference not set" : "the referenced object has been destroyed");
         }
         return *target;
     }

@@ -83,8 +83,7 @@ float ReadFloat(const Json& j) {
 }
 
 glm::vec4 ReadVector(const Json& j, int size) {
-    if (!j.is_array() || static_cast<int>(j.size()) != size)
-        Fail("a list of " + std::to_string(size) + " numbers", j);
+    if (!j.is_array() || static_cast<int>(j.size()) != size) Fail("a list of " + std::to_string(size) + " numbers", j);
     glm::vec4 v(0.0f);
     for (int i = 0; i < size; ++i) {
         if (!j[static_cast<std::size_t>(i)].is_number()) Fail("a list of " + std::to_string(size) + " numbers", j);

@@ -143,7 +143,7 @@ private:
         info->kind = kind;
         info->type = typeid(T);
         info->create = [] { return std::unique_ptr<Object>(new T()); };
-        if constexpr (requires(Fields<T>& f) { T::Reflect(f); }) {
+        if constexpr (requires(Fields<T> & f) { T::Reflect(f); }) {
             Fields<T> fields(*info);
             T::Reflect(fields);
         }
@@ -166,6 +166,8 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::names;
+};
 
 #include "platform/FieldCodecs.inl"

@@ -73,7 +73,8 @@ bool Resume(RoutineState& state) {
             try {
                 std::rethrow_exception(state.root.promise().error);
             } catch (const std::exception& e) {
-                Log::Error("routine of " + (state.ownerRef ? state.owner->describe() : std::string("a destroyed component")) +
+                Log::Error("routine of " +
+                           (state.ownerRef ? state.owner->describe() : std::string("a destroyed component")) +
                            " failed: " + e.what());
             } catch (...) {
                 Log::Error("routine failed with an unknown error");
@@ -89,11 +90,16 @@ bool Due(const RoutineState& s) {
     if (s.wait == WaitKind::EndOfFrame || s.wait == WaitKind::None) return false;
     if (s.suspendedInFrame >= Time::frameCount()) return false;  // waits always span a frame
     switch (s.wait) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameSeconds: return Time::time() + kTimeSlack >= s.wakeAt;
-        case WaitKind::RealSeconds: return Time::unscaledTime() + kTimeSlack >= s.wakeAt;
-        case WaitKind::Until: return s.until && s.until();
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameSeconds:
+            return Time::time() + kTimeSlack >= s.wakeAt;
+        case WaitKind::RealSeconds:
+            return Time::unscaledTime() + kTimeSlack >= s.wakeAt;
+        case WaitKind::Until:
+            return s.until && s.until();
+        default:
+            return false;
     }
 }
 
@@ -126,7 +132,9 @@ std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle awaiting) noexcep
     return child;
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const { SetWait(h, WaitKind::GameSeconds, Time::time() + seconds); }
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+    SetWait(h, WaitKind::GameSeconds, Time::time() + seconds);
+}
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     SetWait(h, WaitKind::RealSeconds, Time::unscaledTime() + seconds);
 }
@@ -179,8 +187,8 @@ void RoutineScheduler::StopOwnedBy(const Component& owner) {
 }
 
 std::size_t RoutineScheduler::RunningCount() {
-    return static_cast<std::size_t>(std::count_if(S().routines.begin(), S().routines.end(),
-                                                  [](const auto& s) { return !s->stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(S().routines.begin(), S().routines.end(), [](const auto& s) { return !s->stopped; }));
 }
 
 void RoutineScheduler::RunFrame() {

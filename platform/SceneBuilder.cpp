@@ -8,7 +8,7 @@
 #include "platform/Lifecycle.h"
 
 namespace {
-const std::set<std::string> kNodeKeys = {"name", "active", "layer", "position", "rotation",
+const std::set<std::string> kNodeKeys = {"name",  "active",     "layer",    "position", "rotation",
                                          "scale", "components", "children", "instance"};
 
 // Reads one value with its codec, turning a DataError into a message.
@@ -108,7 +108,8 @@ GameObject* SceneBuilder::BuildNode(const Json& node, GameObject* parent) {
         name = it->get<std::string>();
     }
     if (auto it = node.find("name"); it != node.end()) {
-        if (!it->is_string() || it->get<std::string>().empty() || it->get<std::string>().find('/') != std::string::npos) {
+        if (!it->is_string() || it->get<std::string>().empty() ||
+            it->get<std::string>().find('/') != std::string::npos) {
             Error({parentPath + "?"}, "\"name\" must be a non-empty string without '/'");
             return nullptr;
         }
@@ -150,17 +151,23 @@ GameObject* SceneBuilder::BuildNode(const Json& node, GameObject* parent) {
     }
 
     if (auto it = node.find("active"); it != node.end()) {
-        if (it->is_boolean()) object->activeSelf_ = it->get<bool>();
-        else Error(where, "\"active\" must be true or false");
+        if (it->is_boolean())
+            object->activeSelf_ = it->get<bool>();
+        else
+            Error(where, "\"active\" must be true or false");
     }
     if (auto it = node.find("layer"); it != node.end()) {
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) object->layer_ = it->get<int>();
-        else Error(where, "\"layer\" must be an integer from 0 to 31");
+        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32)
+            object->layer_ = it->get<int>();
+        else
+            Error(where, "\"layer\" must be an integer from 0 to 31");
     }
     ApplyTransform(*object, node);
     if (auto it = node.find("components"); it != node.end()) {
-        if (it->is_array()) AddComponents(*object, *it, node.contains("instance"));
-        else Error(where, "\"components\" must be a list");
+        if (it->is_array())
+            AddComponents(*object, *it, node.contains("instance"));
+        else
+            Error(where, "\"components\" must be a list");
     }
     if (auto it = node.find("children"); it != node.end()) {
         if (it->is_array()) {
@@ -178,18 +185,24 @@ void SceneBuilder::ApplyTransform(GameObject& object, const Json& node) {
     std::string error;
     if (auto it = node.find("position"); it != node.end()) {
         glm::vec3 v;
-        if (ReadValue(*it, v, *this, error)) t.localPosition_ = v;
-        else Error({where.objectPath, "", "position"}, error);
+        if (ReadValue(*it, v, *this, error))
+            t.localPosition_ = v;
+        else
+            Error({where.objectPath, "", "position"}, error);
     }
     if (auto it = node.find("rotation"); it != node.end()) {
         glm::quat q;
-        if (ReadValue(*it, q, *this, error)) t.localRotation_ = q;
-        else Error({where.objectPath, "", "rotation"}, error);
+        if (ReadValue(*it, q, *this, error))
+            t.localRotation_ = q;
+        else
+            Error({where.objectPath, "", "rotation"}, error);
     }
     if (auto it = node.find("scale"); it != node.end()) {
         glm::vec3 v;
-        if (ReadValue(*it, v, *this, error)) t.localScale_ = v;
-        else Error({where.objectPath, "", "scale"}, error);
+        if (ReadValue(*it, v, *this, error))
+            t.localScale_ = v;
+        else
+            Error({where.objectPath, "", "scale"}, error);
     }
 }
 
@@ -223,8 +236,10 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& list, bool over
             object.components_.emplace_back(component);
         }
         if (auto it = entry.find("enabled"); it != entry.end()) {
-            if (it->is_boolean()) component->enabled_ = it->get<bool>();
-            else Error({path, type, "enabled"}, "expected true or false");
+            if (it->is_boolean())
+                component->enabled_ = it->get<bool>();
+            else
+                Error({path, type, "enabled"}, "expected true or false");
         }
         ReadFields(*component, *info, entry, path, type);
     }

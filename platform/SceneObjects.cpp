@@ -6,8 +6,8 @@
 
 namespace {
 // Places a cloned hierarchy in a scene, under `parent` if given, and runs its creation steps.
-GameObject& Place(std::vector<std::unique_ptr<GameObject>> copies, Transform* parent,
-                  const glm::vec3* position, const glm::quat* rotation) {
+GameObject& Place(std::vector<std::unique_ptr<GameObject>> copies, Transform* parent, const glm::vec3* position,
+                  const glm::quat* rotation) {
     GameObject& root = *copies.front();
     root.setName(root.name() + "(Clone)");
     Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : Engine::ActiveScene();

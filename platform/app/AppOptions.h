@@ -7,17 +7,17 @@
 struct AppOptions {
     bool headless = false;
     bool validate = false;
-    double frameTime = 1.0 / 60.0;         // --dt: seconds per headless frame
-    std::optional<long> frameLimit;        // --frames N
-    std::optional<double> timeLimit;       // --seconds T (game time... of the run clock)
-    std::optional<std::uint64_t> seed;     // --seed
-    std::optional<std::string> dataDir;    // --data-dir
-    std::optional<std::string> assetDir;   // --assets
-    std::optional<int> level;              // --level N: stored as the level number before start
+    double frameTime = 1.0 / 60.0;           // --dt: seconds per headless frame
+    std::optional<long> frameLimit;          // --frames N
+    std::optional<double> timeLimit;         // --seconds T (game time... of the run clock)
+    std::optional<std::uint64_t> seed;       // --seed
+    std::optional<std::string> dataDir;      // --data-dir
+    std::optional<std::string> assetDir;     // --assets
+    std::optional<int> level;                // --level N: stored as the level number before start
     std::optional<std::string> inputScript;  // --input FILE
-    std::optional<std::string> traceFile;  // --trace FILE
-    std::optional<std::string> screenshot; // --screenshot FILE (desktop: PNG of the last frame)
-    bool debugDraw = false;                // --debug-draw
-    bool quiet = false;                    // --quiet: no log echo to stderr
-    int width = 540, height = 960;         // --size WxH
+    std::optional<std::string> traceFile;    // --trace FILE
+    std::optional<std::string> screenshot;   // --screenshot FILE (desktop: PNG of the last frame)
+    bool debugDraw = false;                  // --debug-draw
+    bool quiet = false;                      // --quiet: no log echo to stderr
+    int width = 540, height = 960;           // --size WxH
 };

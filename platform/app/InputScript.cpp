@@ -11,11 +11,16 @@ namespace {
 bool ParseKey(const std::string& word, KeyCode& key) {
     std::string upper = word;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (upper == "SPACE") key = KeyCode::Space;
-    else if (upper == "ESCAPE") key = KeyCode::Escape;
-    else if (upper == "RETURN") key = KeyCode::Return;
-    else if (upper.size() == 1 && std::isalnum(static_cast<unsigned char>(upper[0]))) key = static_cast<KeyCode>(upper[0]);
-    else return false;
+    if (upper == "SPACE")
+        key = KeyCode::Space;
+    else if (upper == "ESCAPE")
+        key = KeyCode::Escape;
+    else if (upper == "RETURN")
+        key = KeyCode::Return;
+    else if (upper.size() == 1 && std::isalnum(static_cast<unsigned char>(upper[0])))
+        key = static_cast<KeyCode>(upper[0]);
+    else
+        return false;
     return true;
 }
 }  // namespace
@@ -60,7 +65,8 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
                 steps_.push_back({t0, Step::Up, x, y});
             } else {
                 steps_.push_back({t0, Step::Down, x, y});
-                if (command == "tap") steps_.push_back({t0, Step::Up, x, y});  // the input queue spreads them over two frames
+                if (command == "tap")
+                    steps_.push_back({t0, Step::Up, x, y});  // the input queue spreads them over two frames
             }
         } else if (command == "move") {
             if (!(words >> x >> y)) return fail("'move' needs a time and a position x y");
@@ -77,7 +83,8 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             steps_.push_back(up);
         } else if (command == "touch") {
             int finger;
-            if (!(words >> t1) || t1 < t0 || !(words >> finger)) return fail("'touch' needs start, end and a finger id");
+            if (!(words >> t1) || t1 < t0 || !(words >> finger))
+                return fail("'touch' needs start, end and a finger id");
             if (!position()) return fail("a position is two numbers: x y");
             Step begin{t0, Step::TouchBegin, x, y};
             begin.finger = finger;
@@ -115,13 +122,27 @@ void InputScript::FeedUntil(double now) {
     while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9) {
         const Step& s = steps_[next_++];
         switch (s.kind) {
-            case Step::Down: InputFeed::PointerDown(0, s.x, s.y); break;
-            case Step::Up: InputFeed::PointerUp(0, s.x, s.y); break;
-            case Step::Move: InputFeed::PointerMove(s.x, s.y); break;
-            case Step::KeyDown: InputFeed::KeyDown(s.key); break;
-            case Step::KeyUp: InputFeed::KeyUp(s.key); break;
-            case Step::TouchBegin: InputFeed::TouchBegan(s.finger, s.x, s.y); break;
-            case Step::TouchEnd: InputFeed::TouchEnded(s.finger, s.x, s.y); break;
+            case Step::Down:
+                InputFeed::PointerDown(0, s.x, s.y);
+                break;
+            case Step::Up:
+                InputFeed::PointerUp(0, s.x, s.y);
+                break;
+            case Step::Move:
+                InputFeed::PointerMove(s.x, s.y);
+                break;
+            case Step::KeyDown:
+                InputFeed::KeyDown(s.key);
+                break;
+            case Step::KeyUp:
+                InputFeed::KeyUp(s.key);
+                break;
+            case Step::TouchBegin:
+                InputFeed::TouchBegan(s.finger, s.x, s.y);
+                break;
+            case Step::TouchEnd:
+                InputFeed::TouchEnded(s.finger, s.x, s.y);
+                break;
         }
     }
 }

@@ -17,6 +17,7 @@ void DesktopRenderer::Render() {
     // A driver error means a bug in the renderer; say so once rather than every frame.
     if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedGlError_) {
         reportedGlError_ = true;
-        Log::Error("OpenGL error " + std::to_string(error) + " while drawing frame " + std::to_string(Time::frameCount()));
+        Log::Error("OpenGL error " + std::to_string(error) + " while drawing frame " +
+                   std::to_string(Time::frameCount()));
     }
 }

@@ -15,7 +15,10 @@ public:
     /// Needs a current GL context; false with `error` for a missing font or a refused shader.
     bool Init(std::string& error);
     /// The drawable size in pixels (0 x 0 while minimised).
-    void SetSize(int width, int height) { width_ = width; height_ = height; }
+    void SetSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
     bool drewThisFrame() const { return drew_; }
     void ClearDrew() { drew_ = false; }
     FrameTargets& targets() { return targets_; }

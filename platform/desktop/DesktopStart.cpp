@@ -3,5 +3,6 @@
 #include "platform/desktop/DesktopApp.h"
 
 int RunDesktop(const AppOptions& options) {
-    return RunDesktopWith(options, [&] { return StartGame(options); }, [] { StopGame(); });
+    return RunDesktopWith(
+        options, [&] { return StartGame(options); }, [] { StopGame(); });
 }

@@ -3,7 +3,7 @@
 
 template <class Place>
 void GlyphLayout::Append(const FontAtlas& font, const TextLabel& label, const TextBox& box, float alpha,
-                        std::vector<FlatVertex>& out, Place place) {
+                         std::vector<FlatVertex>& out, Place place) {
     const float scale = label.fontSize() / font.bakeHeight();
     if (scale <= 0.0f) return;
     Shape(font, label, box.size.x > 0.0f ? box.size.x / scale : 0.0f);
@@ -25,10 +25,13 @@ void GlyphLayout::Append(const FontAtlas& font, const TextLabel& label, const Te
         const float y0 = baseline - g.offset.y * scale;  // top edge (offsets are y down)
         const float x1 = x0 + g.size.x * scale, y1 = y0 - g.size.y * scale;
         const float shear = it.italic ? 0.2f : 0.0f;
-        const glm::vec2 corners[4] = {{x0 + shear * (y0 - baseline), y0}, {x1 + shear * (y0 - baseline), y0},
-                                      {x1 + shear * (y1 - baseline), y1}, {x0 + shear * (y1 - baseline), y1}};
+        const glm::vec2 corners[4] = {{x0 + shear * (y0 - baseline), y0},
+                                      {x1 + shear * (y0 - baseline), y0},
+                                      {x1 + shear * (y1 - baseline), y1},
+                                      {x0 + shear * (y1 - baseline), y1}};
         const glm::vec2 uvs[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
-        const glm::vec4 color(it.color.r * tint.r, it.color.g * tint.g, it.color.b * tint.b, it.color.a * tint.a * alpha);
+        const glm::vec4 color(it.color.r * tint.r, it.color.g * tint.g, it.color.b * tint.b,
+                              it.color.a * tint.a * alpha);
         const glm::vec2 extra(it.bold ? 0.07f : 0.0f, outline);
         const int order[6] = {0, 1, 2, 0, 2, 3};
         for (int k : order) out.push_back({place(corners[k]), uvs[k], color, extra});

@@ -50,8 +50,7 @@ const MeshCache::Gpu* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, lo
     if (!sameMesh || gpu.version != mesh->version || !gpu.vao) {
         if (const std::string problem = mesh->Validate(); !problem.empty()) {
             entries_.erase(it);
-            if (refused_.insert(mesh.get()).second)
-                Log::Error("mesh '" + mesh->name + "' cannot be drawn: " + problem);
+            if (refused_.insert(mesh.get()).second) Log::Error("mesh '" + mesh->name + "' cannot be drawn: " + problem);
             return nullptr;
         }
         Upload(*mesh, gpu);

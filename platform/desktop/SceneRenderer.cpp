@@ -5,7 +5,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/SceneObjects.h"
 #include "platform/Transform.h"
+#include "platform/camera/CameraTargetGroup.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/desktop/Shaders.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
@@ -13,9 +16,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/text/TextLabel.h"
-#include "platform/SceneObjects.h"
-#include "platform/camera/CameraTargetGroup.h"
-#include "platform/camera/VirtualCamera.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
@@ -39,8 +39,8 @@ bool SceneRenderer::Init(std::string& error) {
     glGenVertexArrays(1, &emptyVao_);
     sphere_ = BuiltinMesh("sphere");
     coarseSphere_ = BuiltinMesh("coarse-sphere");
-    meshAt_ = {mesh_.Uniform("uModel"),     mesh_.Uniform("uNormalMatrix"), mesh_.Uniform("uColor"),
-               mesh_.Uniform("uEmission"),  mesh_.Uniform("uSmoothness"),   mesh_.Uniform("uUnlit")};
+    meshAt_ = {mesh_.Uniform("uModel"),    mesh_.Uniform("uNormalMatrix"), mesh_.Uniform("uColor"),
+               mesh_.Uniform("uEmission"), mesh_.Uniform("uSmoothness"),   mesh_.Uniform("uUnlit")};
 
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -129,7 +129,8 @@ void SceneRenderer::Draw(int width, int height, GLuint target, const FontAtlas& 
     const Camera* camera = Camera::main();
     const View view = MakeView(camera, float(width) / float(std::max(height, 1)));
     const Light* light = Light::main();
-    const glm::vec3 lightDir = light ? Math::Normalized(light->direction()) : glm::normalize(glm::vec3(0.35f, -1.0f, -0.45f));
+    const glm::vec3 lightDir =
+        light ? Math::Normalized(light->direction()) : glm::normalize(glm::vec3(0.35f, -1.0f, -0.45f));
     const glm::mat4 lightViewProj = ShadowMatrix(view, lightDir);
     const bool shadows = shadowsOn_ && (!light || light->shadows());
     if (shadows) DrawShadows(lightViewProj, frame);
@@ -191,7 +192,8 @@ void SceneRenderer::DrawMeshes(const View& view, const glm::mat4& lightViewProj,
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     mesh_.Use();
-    const glm::vec3 toLight = light ? -Math::Normalized(light->direction()) : glm::normalize(glm::vec3(-0.35f, 1.0f, 0.45f));
+    const glm::vec3 toLight =
+        light ? -Math::Normalized(light->direction()) : glm::normalize(glm::vec3(-0.35f, 1.0f, 0.45f));
     const Color lightColor = light ? light->color() : Color(1.0f, 0.97f, 0.92f);
     const float intensity = light ? light->intensity() : 0.72f;
     const Color ambient = light ? light->ambientColor() : Color(0.46f, 0.48f, 0.56f);
@@ -293,9 +295,8 @@ void SceneRenderer::DrawLabels(const View& view, const FontAtlas& font) {
         const glm::vec3 scale = t.lossyScale();
         const glm::vec3 right = label->faceCamera() ? view.right : t.right();
         const glm::vec3 up = label->faceCamera() ? view.up : t.up();
-        text_.Append(font, *label, TextBox{}, label->alpha(), flatData_, [&](const glm::vec2& p) {
-            return origin + right * (p.x * scale.x) + up * (p.y * scale.y);
-        });
+        text_.Append(font, *label, TextBox{}, label->alpha(), flatData_,
+                     [&](const glm::vec2& p) { return origin + right * (p.x * scale.x) + up * (p.y * scale.y); });
     }
     if (flatData_.empty()) return;
     glEnable(GL_BLEND);

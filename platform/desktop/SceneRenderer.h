@@ -8,8 +8,8 @@
 #include "platform/desktop/FlatVertex.h"
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GlProgram.h"
-#include "platform/desktop/MeshCache.h"
 #include "platform/desktop/GlyphLayout.h"
+#include "platform/desktop/MeshCache.h"
 
 class Camera;
 class MeshRenderer;

@@ -10,9 +10,9 @@ class Rigidbody;
 
 /// One point where two colliders touch, seen from the collider that receives the notice.
 struct ContactPoint {
-    glm::vec3 point{0.0f};   ///< world position
-    glm::vec3 normal{0.0f};  ///< unit normal pointing from the other collider toward this one
-    float separation = 0.0f; ///< negative while penetrating
+    glm::vec3 point{0.0f};    ///< world position
+    glm::vec3 normal{0.0f};   ///< unit normal pointing from the other collider toward this one
+    float separation = 0.0f;  ///< negative while penetrating
     Ref<Collider> thisCollider;
     Ref<Collider> otherCollider;
 };
@@ -20,8 +20,8 @@ struct ContactPoint {
 /// What OnCollisionEnter receives: the other side of a new contact. Transient: read it during
 /// the call; the references in it read as empty once their targets are destroyed.
 struct Collision {
-    Ref<Collider> collider;      ///< the other collider
-    Ref<Rigidbody> rigidbody;    ///< the other collider's body, empty for a static collider
+    Ref<Collider> collider;            ///< the other collider
+    Ref<Rigidbody> rigidbody;          ///< the other collider's body, empty for a static collider
     glm::vec3 relativeVelocity{0.0f};  ///< the other body's velocity minus this one's, just before they met
     std::vector<ContactPoint> contacts;
 

@@ -46,8 +46,8 @@ struct FieldCodec<std::shared_ptr<const MeshCollider::Mesh>> {
         if (!j.is_null()) throw DataError("a mesh is built at run time and cannot be stored");
     }
     static Json Write(const std::shared_ptr<const MeshCollider::Mesh>&) { return nullptr; }
-    static void Copy(const std::shared_ptr<const MeshCollider::Mesh>& src, std::shared_ptr<const MeshCollider::Mesh>& dst,
-                     const CopyContext&) {
+    static void Copy(const std::shared_ptr<const MeshCollider::Mesh>& src,
+                     std::shared_ptr<const MeshCollider::Mesh>& dst, const CopyContext&) {
         dst = src;
     }
 };

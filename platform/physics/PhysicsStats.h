@@ -4,9 +4,9 @@
 /// A snapshot of the physics world, for stability checks: how fast the fastest body goes and
 /// whether anything turned non-finite.
 struct PhysicsStats {
-    std::size_t bodies = 0;           ///< rigid bodies in the world
+    std::size_t bodies = 0;  ///< rigid bodies in the world
     std::size_t dynamicBodies = 0;
-    std::size_t joints = 0;           ///< joints acting (built and not broken)
+    std::size_t joints = 0;  ///< joints acting (built and not broken)
     std::size_t colliders = 0;
     std::size_t touchingPairs = 0;    ///< solid collider pairs in contact after the last step
     std::size_t triggerPairs = 0;     ///< trigger overlaps after the last step

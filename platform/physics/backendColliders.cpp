@@ -188,9 +188,12 @@ void PhysicsWorld::BuildCollider(ColliderState& s) {
         const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
         const float r = Extent(capsule->radius() * across);
         const float length = std::max(std::abs(capsule->height()) * scale[axis] - 2.0f * r, 0.0f);
-        if (axis == 0) s.shape = std::make_unique<btCapsuleShapeX>(r, length);
-        else if (axis == 2) s.shape = std::make_unique<btCapsuleShapeZ>(r, length);
-        else s.shape = std::make_unique<btCapsuleShape>(r, length);
+        if (axis == 0)
+            s.shape = std::make_unique<btCapsuleShapeX>(r, length);
+        else if (axis == 2)
+            s.shape = std::make_unique<btCapsuleShapeZ>(r, length);
+        else
+            s.shape = std::make_unique<btCapsuleShape>(r, length);
     } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
         auto data = mesh->mesh_;
         if (data->indices.empty()) return;  // an empty mesh collides with nothing

@@ -168,7 +168,8 @@ void PhysicsWorld::AddTouch(ColliderState* c0, ColliderState* c1, const btPersis
     const PairKey key{swap ? c1 : c0, swap ? c0 : c1};
     auto& list = trigger ? nextTriggerList_ : nextCollisionList_;
     auto& map = trigger ? nextTriggers_ : nextCollisions_;
-    if (map.try_emplace(key, list.size()).second) list.push_back(Touch{key.a == c0 ? c0 : c1, key.a == c0 ? c1 : c0, m, !swap});
+    if (map.try_emplace(key, list.size()).second)
+        list.push_back(Touch{key.a == c0 ? c0 : c1, key.a == c0 ? c1 : c0, m, !swap});
 }
 
 void PhysicsWorld::RecordTriggerTouch(const btCollisionObject& a, const btCollisionObject& b) {
@@ -181,7 +182,8 @@ void PhysicsWorld::RecordTriggerTouches(const btPersistentManifold& m) {
     if (!t0 || !t1) return;
     for (int p = 0; p < m.getNumContacts(); ++p) {
         const btManifoldPoint& pt = m.getContactPoint(p);
-        if (pt.getDistance() <= kTouchDistance) AddTouch(Resolve(t0, pt.m_index0), Resolve(t1, pt.m_index1), nullptr, true);
+        if (pt.getDistance() <= kTouchDistance)
+            AddTouch(Resolve(t0, pt.m_index0), Resolve(t1, pt.m_index1), nullptr, true);
     }
 }
 

@@ -121,7 +121,8 @@ void ConfigurableJoint::setAnchor(const glm::vec3& local) {
 }
 
 void ConfigurableJoint::setConnectedAnchor(const glm::vec3& anchor) {
-    if (!bt::Finite(anchor)) return Log::Error(describe() + ": the connected anchor must be finite; it stays as it was");
+    if (!bt::Finite(anchor))
+        return Log::Error(describe() + ": the connected anchor must be finite; it stays as it was");
     connectedAnchor_ = anchor;
     Rebuild();
 }
@@ -150,7 +151,7 @@ void SetLimitsLater(JointState* s) {
 }
 }  // namespace
 
-#define BALLCHAIN_MOTION_SETTER(Name, member)               \
+#define BALLCHAIN_MOTION_SETTER(Name, member)                 \
     void ConfigurableJoint::Name(ConfigurableJointMotion m) { \
         member = m;                                           \
         SetLimitsLater(state_);                               \
@@ -275,9 +276,17 @@ glm::quat JointBasis(glm::vec3 x, glm::vec3 y) {
 // Lower above upper leaves an axis free in Bullet's joint.
 void Range(ConfigurableJointMotion m, float lo, float hi, btScalar& lower, btScalar& upper) {
     switch (m) {
-        case ConfigurableJointMotion::Locked: lower = upper = 0; break;
-        case ConfigurableJointMotion::Limited: lower = lo; upper = hi; break;
-        case ConfigurableJointMotion::Free: lower = 1; upper = -1; break;
+        case ConfigurableJointMotion::Locked:
+            lower = upper = 0;
+            break;
+        case ConfigurableJointMotion::Limited:
+            lower = lo;
+            upper = hi;
+            break;
+        case ConfigurableJointMotion::Free:
+            lower = 1;
+            upper = -1;
+            break;
     }
 }
 }  // namespace

@@ -24,7 +24,8 @@ struct NearestHit final : btCollisionWorld::RayResultCallback {
         } else if (tag->body && !tag->body->solids.empty()) {
             const auto& solids = tag->body->solids;
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-            c = solids.size() == 1 ? solids[0] : solids[std::size_t(child >= 0 && child < int(solids.size()) ? child : 0)];
+            c = solids.size() == 1 ? solids[0]
+                                   : solids[std::size_t(child >= 0 && child < int(solids.size()) ? child : 0)];
         }
         if (!c) return m_closestHitFraction;
         if (tag->trigger && !hitTriggers_) return m_closestHitFraction;
@@ -48,8 +49,7 @@ private:
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                       int layerMask, QueryTriggerInteraction triggers) {
-    if (!bt::Finite(origin) || !bt::Finite(direction) || std::isnan(maxDistance) || !(maxDistance > 0.0f))
-        return false;
+    if (!bt::Finite(origin) || !bt::Finite(direction) || std::isnan(maxDistance) || !(maxDistance > 0.0f)) return false;
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !std::isfinite(length)) return false;  // a zero direction hits nothing
     const float distance = std::min(maxDistance, kLongestRay);

@@ -203,10 +203,18 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     btRigidBody& b = *state_->body;
     const btVector3 f = bt::V(force);
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(f); break;
-        case ForceMode::Acceleration: b.applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: b.setLinearVelocity((b.getLinearVelocity() + f) * b.getLinearFactor()); break;
+        case ForceMode::Force:
+            b.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            b.setLinearVelocity((b.getLinearVelocity() + f) * b.getLinearFactor());
+            break;
     }
 }
 
@@ -225,8 +233,12 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     btRigidBody& b = *state_->body;
     const btVector3 t = bt::V(torque);
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(t); break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            b.applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(t);
+            break;
         case ForceMode::Acceleration:
         case ForceMode::VelocityChange: {
             // Mass-free modes: scale by the inertia so every body turns alike.
@@ -234,8 +246,10 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
             const btVector3 inv = b.getInvInertiaDiagLocal();
             const btVector3 moments(inv.x() ? 1 / inv.x() : 0, inv.y() ? 1 / inv.y() : 0, inv.z() ? 1 / inv.z() : 0);
             const btVector3 scaled = b.getWorldTransform().getBasis() * (local * moments);
-            if (mode == ForceMode::Acceleration) b.applyTorque(scaled);
-            else b.applyTorqueImpulse(scaled);
+            if (mode == ForceMode::Acceleration)
+                b.applyTorque(scaled);
+            else
+                b.applyTorqueImpulse(scaled);
             break;
         }
     }

@@ -77,8 +77,8 @@ PhysicsWorld::PhysicsWorld() {
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get());
+    dynamics_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     dynamics_->setGravity(kDefaultGravity);
     dispatcher_->setNearCallback(TriggerAwareNearCallback);
     gContactAddedCallback = AverageMaterials;
@@ -262,8 +262,9 @@ void PhysicsWorld::AttachCollider(ColliderState& s) {
     BodyState* body = rb ? rb->state_ : nullptr;
     if (body && !s.tag.trigger) {
         if (!rb->isKinematic() && s.shape->isNonMoving()) {
-            Log::Error(s.owner->describe() + ": a non-convex mesh cannot move with a dynamic body; set convex "
-                                             "or make the body kinematic (the collider is left out)");
+            Log::Error(s.owner->describe() +
+                       ": a non-convex mesh cannot move with a dynamic body; set convex "
+                       "or make the body kinematic (the collider is left out)");
             return;
         }
         s.body = body;
@@ -405,8 +406,10 @@ void PhysicsWorld::BuildBody(BodyState& s) {
     }
     const int c = rb.constraints_;
     using namespace RigidbodyConstraints;
-    body.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
-    body.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+    body.setLinearFactor(
+        btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+    body.setAngularFactor(
+        btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
     // Bullet only filters forces by these factors; a frozen axis must not keep a velocity either.
     body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
     body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
@@ -642,8 +645,10 @@ void Physics::SyncTransforms() {
 void Physics::Simulate(float dt, bool deliverNotices) {
     PhysicsWorld& w = PhysicsWorld::Get();
     w.Simulate(dt);
-    if (deliverNotices) w.Deliver();
-    else w.DropNotices();
+    if (deliverNotices)
+        w.Deliver();
+    else
+        w.DropNotices();
 }
 
 PhysicsStats Physics::Inspect() { return PhysicsWorld::Get().Inspect(); }

@@ -39,12 +39,12 @@ struct TargetMotion final : btMotionState {
 
 struct ColliderState {
     Collider* owner = nullptr;
-    std::unique_ptr<btCollisionShape> shape;           // null: nothing to collide with
-    std::unique_ptr<btStridingMeshInterface> meshData; // triangle data behind a mesh shape
-    std::shared_ptr<const void> keepAlive;             // the mesh arrays meshData points into
-    std::unique_ptr<btCollisionObject> object;         // own object: static colliders, triggers
+    std::unique_ptr<btCollisionShape> shape;            // null: nothing to collide with
+    std::unique_ptr<btStridingMeshInterface> meshData;  // triangle data behind a mesh shape
+    std::shared_ptr<const void> keepAlive;              // the mesh arrays meshData points into
+    std::unique_ptr<btCollisionObject> object;          // own object: static colliders, triggers
     ObjectTag tag;
-    BodyState* body = nullptr;          // body it is part of (solid) or follows (trigger)
+    BodyState* body = nullptr;                       // body it is part of (solid) or follows (trigger)
     btTransform local = btTransform::getIdentity();  // pose relative to the body's frame
     glm::vec3 builtScale{1.0f};
     std::uint64_t seenVersion = ~0ull;
@@ -59,8 +59,8 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     ObjectTag tag;
-    std::vector<ColliderState*> solids;     // colliders forming its shape
-    std::vector<ColliderState*> triggers;   // trigger colliders moving with it
+    std::vector<ColliderState*> solids;              // colliders forming its shape
+    std::vector<ColliderState*> triggers;            // trigger colliders moving with it
     btTransform frame = btTransform::getIdentity();  // body frame relative to its object
     glm::vec3 autoCenter{0.0f};
     btVector3 autoInertia{1, 1, 1};
@@ -122,7 +122,10 @@ public:
 
     void MarkBody(BodyState& s);
     void MarkCollider(ColliderState& s);
-    void MarkJoint(JointState& s) { s.dirty = true; jointsDirty_ = true; }
+    void MarkJoint(JointState& s) {
+        s.dirty = true;
+        jointsDirty_ = true;
+    }
     /// Marks every collider on `object` and its descendants for re-attachment.
     void MarkHierarchy(GameObject& object);
     /// Hands the body's drag to Bullet (no rebuild).

@@ -81,12 +81,15 @@ void Cap(Mesh& m, float y, float radius, int segments, bool up) {
     AddVertex(m, {0, y, 0}, n, {0.5f, 0.5f});
     for (int s = 0; s <= segments; ++s) {
         const float a = 2.0f * kPi * float(s) / float(segments);
-        AddVertex(m, {std::sin(a) * radius, y, std::cos(a) * radius}, n, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+        AddVertex(m, {std::sin(a) * radius, y, std::cos(a) * radius}, n,
+                  {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
     }
     for (std::uint32_t s = 0; s < std::uint32_t(segments); ++s) {
         const std::uint32_t a = centre + 1 + s, b = a + 1;
-        if (up) m.indices.insert(m.indices.end(), {centre, a, b});
-        else m.indices.insert(m.indices.end(), {centre, b, a});
+        if (up)
+            m.indices.insert(m.indices.end(), {centre, a, b});
+        else
+            m.indices.insert(m.indices.end(), {centre, b, a});
     }
 }
 
@@ -96,7 +99,8 @@ std::vector<ProfilePoint> HemisphereProfile(float radius, float yCentre, int rin
         // Bottom hemisphere runs from the pole up to the equator, the top one from the equator up.
         const float t = float(i) / float(rings);
         const float angle = top ? t * kPi * 0.5f : -kPi * 0.5f + t * kPi * 0.5f;
-        out.push_back({std::cos(angle) * radius, yCentre + std::sin(angle) * radius, {std::cos(angle), std::sin(angle)}});
+        out.push_back(
+            {std::cos(angle) * radius, yCentre + std::sin(angle) * radius, {std::cos(angle), std::sin(angle)}});
     }
     return out;
 }
@@ -121,8 +125,7 @@ Mesh MakeBox() {
         const glm::vec3 v = glm::cross(n, u);
         const auto base = static_cast<std::uint32_t>(m.positions.size());
         const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (const glm::vec2& c : corners)
-            AddVertex(m, 0.5f * (n + u * c.x + v * c.y), n, (c + 1.0f) * 0.5f);
+        for (const glm::vec2& c : corners) AddVertex(m, 0.5f * (n + u * c.x + v * c.y), n, (c + 1.0f) * 0.5f);
         AddQuad(m, base, base + 1, base + 2, base + 3);
     }
     return m;
@@ -176,14 +179,22 @@ std::shared_ptr<const Mesh> BuiltinMesh(const std::string& name) {
     Mesh m;
     // 16 x 24 is smooth at the size balls are seen; the coarse one stands in for spheres in
     // the shadow pass, where only the outline counts.
-    if (name == "sphere") m = MakeSphere(16, 24);
-    else if (name == "coarse-sphere") m = MakeSphere(8, 16);
-    else if (name == "box") m = MakeBox();
-    else if (name == "cylinder") m = MakeCylinder();
-    else if (name == "capsule") m = MakeCapsule();
-    else if (name == "plane") m = MakePlane();
-    else if (name == "quad") m = MakeQuad();
-    else return nullptr;
+    if (name == "sphere")
+        m = MakeSphere(16, 24);
+    else if (name == "coarse-sphere")
+        m = MakeSphere(8, 16);
+    else if (name == "box")
+        m = MakeBox();
+    else if (name == "cylinder")
+        m = MakeCylinder();
+    else if (name == "capsule")
+        m = MakeCapsule();
+    else if (name == "plane")
+        m = MakePlane();
+    else if (name == "quad")
+        m = MakeQuad();
+    else
+        return nullptr;
     m.name = name;
     auto shared = std::make_shared<const Mesh>(std::move(m));
     made[name] = shared;

@@ -93,13 +93,13 @@ private:
     float startSize_ = 0.25f;
     Color startColor_ = Color::White();
     float gravityModifier_ = 0.0f;
-    float drag_ = 2.0f;                // fraction of speed lost per second
+    float drag_ = 2.0f;  // fraction of speed lost per second
     float rateOverTime_ = 0.0f;
     int burstCount_ = 20;
     int maxParticles_ = 200;
     float shapeRadius_ = 0.1f;
-    float spreadAngle_ = 180.0f;       // cone half-angle around forward; 180 = all directions
-    float endSize_ = 0.2f;             // size at death as a fraction of the start size
+    float spreadAngle_ = 180.0f;  // cone half-angle around forward; 180 = all directions
+    float endSize_ = 0.2f;        // size at death as a fraction of the start size
     bool fadeOut_ = true;
     SimulationSpace space_ = SimulationSpace::World;
 

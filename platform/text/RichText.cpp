@@ -5,10 +5,12 @@
 
 bool ParseColorName(std::string_view name, Color& out) {
     static const std::pair<const char*, Color> named[] = {
-        {"red", {1, 0, 0, 1}},          {"green", {0, 0.5f, 0, 1}},      {"blue", {0, 0, 1, 1}},
-        {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.5f, 0, 1}},  {"white", {1, 1, 1, 1}},
-        {"black", {0, 0, 0, 1}},        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"cyan", {0, 1, 1, 1}},         {"magenta", {1, 0, 1, 1}},       {"purple", {0.63f, 0.13f, 0.94f, 1}}};
+        {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.5f, 0, 1}},     {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},         {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},       {"purple", {0.63f, 0.13f, 0.94f, 1}}};
     if (!name.empty() && name.front() == '"' && name.size() >= 2 && name.back() == '"')
         name = name.substr(1, name.size() - 2);
     if (!name.empty() && name[0] == '#') {

@@ -108,7 +108,8 @@ void EventSystem::Process() {
     if (Input::GetMouseButtonUp(0) && s.pressed) {
         Send<PointerUpHandler>(s.up, "OnPointerUp", [&](PointerUpHandler& h) { h.OnPointerUp(data); });
         if (s.click && FindHandler<PointerClickHandler>(Raycast(pos)) == s.click.get())
-            Send<PointerClickHandler>(s.click, "OnPointerClick", [&](PointerClickHandler& h) { h.OnPointerClick(data); });
+            Send<PointerClickHandler>(s.click, "OnPointerClick",
+                                      [&](PointerClickHandler& h) { h.OnPointerClick(data); });
         s = PressState{nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, s.frame};
     }
 }

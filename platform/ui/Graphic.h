@@ -15,9 +15,7 @@ public:
     Color tint() const { return tint_; }
     void setTint(const Color& c) { tint_ = c; }
     /// The colour as drawn: colour x tint.
-    Color drawColor() const {
-        return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
-    }
+    Color drawColor() const { return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a}; }
     /// Whether the pointer can hit it (press, drag and release go to what is hit).
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool on) { raycastTarget_ = on; }

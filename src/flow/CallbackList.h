@@ -7,7 +7,7 @@
 /// Shared by every callback list: raises in progress keep the handler arrays they read alive,
 /// so arrays replaced during a raise are freed only when the outermost raise has finished.
 namespace callback_detail {
-inline int raiseDepth = 0;          // raises in progress (all on the main thread)
+inline int raiseDepth = 0;           // raises in progress (all on the main thread)
 inline bool retiredPending = false;  // arrays wait to be freed after the outermost raise
 /// Frees `block` now, or after the outermost raise in progress.
 void Retire(void* block) noexcept;
@@ -61,9 +61,13 @@ public:
     ~CallbackList() { ::operator delete(const_cast<Array*>(list_.load())); }
 
     /// Appends a handler; one already listed is listed twice and runs twice.
-    void Add(Handler handler) { Publish([&](const Array* old) { return WithAdded(old, handler); }); }
+    void Add(Handler handler) {
+        Publish([&](const Array* old) { return WithAdded(old, handler); });
+    }
     /// Removes the last entry equal to `handler`; does nothing when there is none.
-    void Remove(Handler handler) { Publish([&](const Array* old) { return WithRemoved(old, handler); }); }
+    void Remove(Handler handler) {
+        Publish([&](const Array* old) { return WithRemoved(old, handler); });
+    }
 
     template <auto Method, class T>
     void Add(T* object) {

@@ -50,14 +50,19 @@ void SceneSystem::LoadLevel() {
 
 void SceneSystem::SceneLoader() {
     switch (sceneType) {
-        case SceneTypes::Logo: StartCoroutine(LoadLoadingScene()); break;
-        case SceneTypes::Loading: StartCoroutine(LoadGameScene()); break;
+        case SceneTypes::Logo:
+            StartCoroutine(LoadLoadingScene());
+            break;
+        case SceneTypes::Loading:
+            StartCoroutine(LoadGameScene());
+            break;
         case SceneTypes::Game:
             if (PreferenceManager::IsPublished())
                 Log::Info("level " + std::to_string(PreferenceManager::CurrentLevel()) + " starts");
             EventManager::SceneStartEvent();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

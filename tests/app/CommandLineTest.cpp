@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 TEST(CommandLine, ReadsEveryOption) {
-    const CommandLine c = ParseCommandLine({"--headless", "--dt", "0.02", "--frames", "100", "--seconds", "3.5",
-                                            "--seed", "42", "--data-dir", "/tmp/d", "--level", "5", "--input", "in.txt",
-                                            "--trace", "t.jsonl", "--size", "300x400", "--quiet"});
+    const CommandLine c =
+        ParseCommandLine({"--headless", "--dt",    "0.02",       "--frames", "100",     "--seconds", "3.5",
+                          "--seed",     "42",      "--data-dir", "/tmp/d",   "--level", "5",         "--input",
+                          "in.txt",     "--trace", "t.jsonl",    "--size",   "300x400", "--quiet"});
     ASSERT_TRUE(c.error.empty()) << c.error;
     const AppOptions& o = c.options;
     EXPECT_TRUE(o.headless);
@@ -31,8 +32,7 @@ TEST(CommandLine, RefusesBadValuesWithAClearMessage) {
                           Case{{"--level", "x"}, "--level: 'x' is not a level number"},
                           Case{{"--dt", "-1"}, "--dt: '-1' is not a frame time"},
                           Case{{"--size", "12"}, "--size: '12' is not a size WxH"},
-                          Case{{"--frames"}, "--frames needs a value"},
-                          Case{{"--fly"}, "unknown option '--fly'"}}) {
+                          Case{{"--frames"}, "--frames needs a value"}, Case{{"--fly"}, "unknown option '--fly'"}}) {
         const CommandLine result = ParseCommandLine(c.args);
         EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
     }

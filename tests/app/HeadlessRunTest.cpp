@@ -1,11 +1,11 @@
 // Runs the real program, as a player or a tool would.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/TempDir.h"
 
@@ -37,8 +37,8 @@ std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {
 
 TEST(HeadlessRun, LevelFiveStartsBuildIndexThreeAndTracesTheRoad) {
     TempDir dir;
-    const ProgramRun run = Ballchain("--headless --level 5 --seconds 3 --data-dir " + dir.path().string() + " --trace " +
-                              (dir / "trace.jsonl").string());
+    const ProgramRun run = Ballchain("--headless --level 5 --seconds 3 --data-dir " + dir.path().string() +
+                                     " --trace " + (dir / "trace.jsonl").string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("level 5 starts"), std::string::npos) << run.output;
 
@@ -72,12 +72,14 @@ TEST(HeadlessRun, ValidateChecksTheShippedAssetsAndReportsBrokenOnes) {
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "build.json") << R"({"scenes": ["scenes/A.json", "scenes/B.json"]})";
     std::ofstream(dir / "scenes/A.json") << R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";
-    std::ofstream(dir / "scenes/B.json") << R"({"objects": [{"name": "Y", "components": [{"type": "SceneSystem", "sceneType": "Lobby"}]}]})";
+    std::ofstream(dir / "scenes/B.json")
+        << R"({"objects": [{"name": "Y", "components": [{"type": "SceneSystem", "sceneType": "Lobby"}]}]})";
     const ProgramRun bad = Ballchain("--validate --assets " + dir.path().string());
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.output.find("scenes/A.json: object 'X', component 'Nope': unknown component type"), std::string::npos)
         << bad.output;
-    EXPECT_NE(bad.output.find("scenes/B.json: object 'Y', component 'SceneSystem', field 'sceneType'"), std::string::npos)
+    EXPECT_NE(bad.output.find("scenes/B.json: object 'Y', component 'SceneSystem', field 'sceneType'"),
+              std::string::npos)
         << bad.output;
 }
 
@@ -92,7 +94,8 @@ TEST(HeadlessRun, BadArgumentsAndBrokenStartScenesExitNonZeroWithAMessage) {
 
     TempDir dir;
     std::ofstream(dir / "build.json") << R"({"scenes": ["nowhere.json"]})";
-    const ProgramRun broken = Ballchain("--headless --assets " + dir.path().string() + " --data-dir " + (dir / "d").string());
+    const ProgramRun broken =
+        Ballchain("--headless --assets " + dir.path().string() + " --data-dir " + (dir / "d").string());
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.output.find("nowhere.json"), std::string::npos) << broken.output;
 }

@@ -37,12 +37,12 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber) {
         std::string text;
         std::string message;
     };
-    for (const Case& c : {Case{"hold 2 1", "line 1: 'hold' needs a start and an end time"},
-                          Case{"\n\njump 1", "line 3: unknown command 'jump'"},
-                          Case{"tap x", "line 1: 'tap' needs a time"},
-                          Case{"tap 1 5", "line 1: a position is two numbers"},
-                          Case{"key 1 F13", "line 1: 'key' needs a time and a key name"},
-                          Case{"down 1 2 3 4", "line 1: unexpected '4'"}}) {
+    for (const Case& c :
+         {Case{"hold 2 1", "line 1: 'hold' needs a start and an end time"},
+          Case{"\n\njump 1", "line 3: unknown command 'jump'"}, Case{"tap x", "line 1: 'tap' needs a time"},
+          Case{"tap 1 5", "line 1: a position is two numbers"},
+          Case{"key 1 F13", "line 1: 'key' needs a time and a key name"},
+          Case{"down 1 2 3 4", "line 1: unexpected '4'"}}) {
         InputScript script;
         std::string error;
         EXPECT_FALSE(script.Parse(c.text, error)) << c.text;

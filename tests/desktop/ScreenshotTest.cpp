@@ -23,8 +23,10 @@ Color MaterialColor(const fs::path& assets, const std::string& name) {
     const Json material = ReadJson(assets / "data" / (name + ".json"));
     Color c;
     const Json& value = material.at("_Color");
-    if (value.is_string()) ParseColorName(value.get<std::string>(), c);
-    else c = Color(value[0], value[1], value[2]);
+    if (value.is_string())
+        ParseColorName(value.get<std::string>(), c);
+    else
+        c = Color(value[0], value[1], value[2]);
     return c;
 }
 
@@ -59,7 +61,8 @@ Level PrepareLevel(const TempDir& dir) {
     for (const Json& object : document.at("objects"))
         if (object.value("name", "") == "Track")
             for (const Json& c : object.at("components"))
-                if (c.value("type", "") == "MeshRenderer") level.track = MaterialColor(level.assets, c.at("material").at("asset"));
+                if (c.value("type", "") == "MeshRenderer")
+                    level.track = MaterialColor(level.assets, c.at("material").at("asset"));
     return level;
 }
 
@@ -155,10 +158,9 @@ TEST(Screenshot, InterfaceIsDrawnWhereItsAnchorsPlaceIt) {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
     TempDir dir;
     const std::string shot = (dir / "ui.png").string();
-    const ProgramResult run =
-        RunProgram({"--assets", (fs::path(BALLCHAIN_FIXTURE_DIR) / "desktop").string(), "--data-dir",
-                    (dir / "data").string(), "--screenshot", shot, "--frames", "3"},
-                   true);
+    const ProgramResult run = RunProgram({"--assets", (fs::path(BALLCHAIN_FIXTURE_DIR) / "desktop").string(),
+                                          "--data-dir", (dir / "data").string(), "--screenshot", shot, "--frames", "3"},
+                                         true);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const Image image = ReadPng(shot);
     ASSERT_EQ(image.width, 540);

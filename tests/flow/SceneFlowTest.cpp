@@ -17,7 +17,8 @@ int ActiveIndex() { return SceneManager::GetActiveScene().buildIndex(); }
 // A level scene whose SceneSystem has the given settings.
 std::string LevelScene(const std::string& name, const std::string& extra = "") {
     return R"({"name": ")" + name + R"(", "objects": [
-        {"name": "SceneSystem", "components": [{"type": "SceneSystem", "sceneType": "Game")" + extra + R"(}]},
+        {"name": "SceneSystem", "components": [{"type": "SceneSystem", "sceneType": "Game")" +
+           extra + R"(}]},
         {"name": "PreferenceManager", "components": [{"type": "PreferenceManager"}]},
         {"name": "GameManager", "components": [{"type": "GameManager"}]}]})";
 }

@@ -30,8 +30,9 @@ TEST_F(DataTest, JointFieldsReadFromTheirStoredForms) {
     EXPECT_EQ(joint.linearLimit().limit, 0.5f);
     EXPECT_TRUE(std::isinf(joint.breakForce()));
     const TypeInfo& type = *TypeRegistry::Find("ConfigurableJoint");
-    EXPECT_EQ(type.Find("yDrive")->write(joint), Json::parse(
-        R"({"positionSpring": 200.0, "positionDamper": 0.0, "maximumForce": 3.4028234663852886e38})"));
+    EXPECT_EQ(
+        type.Find("yDrive")->write(joint),
+        Json::parse(R"({"positionSpring": 200.0, "positionDamper": 0.0, "maximumForce": 3.4028234663852886e38})"));
 }
 
 TEST_F(DataTest, BadJointValuesAreRefusedWithTheReason) {

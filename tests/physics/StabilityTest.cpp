@@ -6,7 +6,7 @@
 using StabilityTest = PhysicsTest;
 
 TEST_F(StabilityTest, ThirtyBallChainThroughSBendsStaysFiniteAndBounded) {
-    constexpr float kSpeed = 10.0f;  // the holder's top speed along the track
+    constexpr float kSpeed = 10.0f;                                // the holder's top speed along the track
     GameObject& floor = Box("Track", {0, -4, 0}, {2000, 1, 200});  // just below the lowest ball
     (void)floor;
     GameObject& holderObject = GameObject::Create("Holder");

@@ -84,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "bad.json: object 'Root/Thing', component 'Gizmo': unknown component type"},
         BrokenFile{"unknown field", SceneWith(R"({"type": "Widget", "colour": 3})"),
                    "bad.json: object 'Root/Thing', component 'Widget', field 'colour': unknown field"},
-        BrokenFile{"wrong type", SceneWith(R"({"type": "Widget", "count": "many"})"),
-                   "bad.json: object 'Root/Thing', component 'Widget', field 'count': expected an integer, got \"many\""},
+        BrokenFile{
+            "wrong type", SceneWith(R"({"type": "Widget", "count": "many"})"),
+            "bad.json: object 'Root/Thing', component 'Widget', field 'count': expected an integer, got \"many\""},
         BrokenFile{"bad enum", SceneWith(R"({"type": "Widget", "mood": "Sleepy"})"),
                    "field 'mood': expected one of Calm Angry"},
         BrokenFile{"dangling reference", SceneWith(R"({"type": "Widget", "partner": "Root/Nobody"})"),

@@ -72,7 +72,8 @@ TEST_F(MaterialTest, NamedColourProperties) {
 }
 
 TEST_F(MaterialTest, BadMeshOrMaterialNamesAreRefusedWithTheField) {
-    Write("templates/BadMesh.json", R"({"name": "BadMesh", "components": [{"type": "MeshRenderer", "mesh": "teapot"}]})");
+    Write("templates/BadMesh.json",
+          R"({"name": "BadMesh", "components": [{"type": "MeshRenderer", "mesh": "teapot"}]})");
     Write("templates/BadMaterial.json",
           R"({"name": "BadMaterial", "components": [{"type": "MeshRenderer", "material": {"asset": "Nope"}}]})");
     for (const char* name : {"BadMesh", "BadMaterial"}) {
@@ -80,7 +81,8 @@ TEST_F(MaterialTest, BadMeshOrMaterialNamesAreRefusedWithTheField) {
             AssetDatabase::Template(name);
             ADD_FAILURE() << name << " was accepted";
         } catch (const DataError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string(name) == "BadMesh" ? "mesh" : "material"), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find(std::string(name) == "BadMesh" ? "mesh" : "material"),
+                      std::string::npos)
                 << e.what();
         }
     }

@@ -9,13 +9,11 @@ TEST(BuiltinMesh, MeshesAreConsistentAndFaceOutward) {
         const char* name;
         glm::vec3 lo, hi;
     };
-    const Case cases[] = {{"sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},
-                          {"coarse-sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},
-                          {"box", glm::vec3(-0.5f), glm::vec3(0.5f)},
-                          {"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                          {"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                          {"plane", {-5, 0, -5}, {5, 0, 5}},
-                          {"quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}};
+    const Case cases[] = {
+        {"sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},    {"coarse-sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},
+        {"box", glm::vec3(-0.5f), glm::vec3(0.5f)},       {"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        {"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}}, {"plane", {-5, 0, -5}, {5, 0, 5}},
+        {"quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto mesh = BuiltinMesh(c.name);

@@ -99,6 +99,7 @@ TEST_F(ParticleEffectTest, PlayOnAwakeAndBadFieldsAreRefused) {
     ParticleEffect& fx = Make(R"("playOnAwake": true, "burstCount": 2)");
     EXPECT_TRUE(fx.isPlaying());
     EXPECT_EQ(fx.particleCount(), 2);
-    Write("templates/Bad.json", R"({"name": "Bad", "components": [{"type": "ParticleEffect", "simulationSpace": "Up"}]})");
+    Write("templates/Bad.json",
+          R"({"name": "Bad", "components": [{"type": "ParticleEffect", "simulationSpace": "Up"}]})");
     EXPECT_THROW(AssetDatabase::Template("Bad"), DataError);
 }

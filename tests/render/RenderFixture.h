@@ -4,9 +4,9 @@
 #include <fstream>
 #include <string>
 
-#include "support/TempDir.h"
 #include "platform/AssetDatabase.h"
 #include "platform/Engine.h"
+#include "support/TempDir.h"
 
 /// A fresh engine with an asset folder of its own; tests write the files they need.
 class RenderFixture : public ::testing::Test {

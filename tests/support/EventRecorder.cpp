@@ -39,8 +39,8 @@ void EventRecorder::PlayerTravel(float v) {
 }
 
 int EventRecorder::Count(const std::string& prefix) const {
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(),
-                                          [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(
+        std::count_if(events_.begin(), events_.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
 }
 
 std::vector<std::string> EventRecorder::Milestones() const {
