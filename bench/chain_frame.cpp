@@ -16,14 +16,14 @@
 #include <sstream>
 #include <string>
 
-#include "platform/AssetDatabase.h"
-#include "platform/Engine.h"
-#include "platform/InputFeed.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/loop/Engine.h"
+#include "platform/input/internal/InputFeed.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/Reflection.h"
-#include "platform/SceneObjects.h"
-#include "platform/Transform.h"
+#include "platform/scenes/Reflection.h"
+#include "platform/scenes/SceneObjects.h"
+#include "platform/objects/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"

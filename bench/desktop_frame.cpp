@@ -19,9 +19,9 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
-#include "platform/AssetDatabase.h"
-#include "platform/Engine.h"
-#include "platform/InputFeed.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/loop/Engine.h"
+#include "platform/input/internal/InputFeed.h"
 #include "platform/Random.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/SdlWindow.h"

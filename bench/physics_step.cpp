@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/loop/Engine.h"
+#include "platform/objects/GameObject.h"
 #include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"

@@ -15,8 +15,8 @@
 
 #include "persistence/Encryption.h"
 #include "persistence/Resource.h"
-#include "platform/Application.h"
-#include "platform/Files.h"
+#include "platform/loop/Application.h"
+#include "platform/files/Files.h"
 #include "platform/Log.h"
 #include "platform/crypto/RandomBytes.h"
 

@@ -1,11 +1,11 @@
 #include "platform/app/GameStartup.h"
 
-#include "platform/Application.h"
-#include "platform/AssetDatabase.h"
-#include "platform/Engine.h"
-#include "platform/InputFeed.h"
+#include "platform/loop/Application.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/loop/Engine.h"
+#include "platform/input/internal/InputFeed.h"
 #include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/files/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/app/TraceFile.h"
 

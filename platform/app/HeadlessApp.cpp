@@ -1,9 +1,9 @@
 #include "platform/app/HeadlessApp.h"
 
-#include "platform/Application.h"
-#include "platform/Engine.h"
+#include "platform/loop/Application.h"
+#include "platform/loop/Engine.h"
 #include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/loop/Time.h"
 #include "platform/app/GameStartup.h"
 #include "platform/app/InputScript.h"
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <sstream>
 
-#include "platform/Files.h"
-#include "platform/InputFeed.h"
+#include "platform/files/Files.h"
+#include "platform/input/internal/InputFeed.h"
 
 namespace {
 bool ParseKey(const std::string& word, KeyCode& key) {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 /// Scripted input for headless runs and replayed bug reports. One command per line, times in
 /// seconds of the run clock (real time, so a paused game still gets its input), positions in

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 
 namespace {
 std::ofstream& Stream() {

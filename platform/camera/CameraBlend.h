@@ -1,7 +1,7 @@
 #pragma once
 #include <utility>
 
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 
 /// How a camera change eases from the old shot to the new one.
 enum class CameraBlendStyle { Cut, EaseInOut, EaseIn, EaseOut, HardIn, HardOut, Linear };

@@ -1,8 +1,8 @@
 #include "platform/camera/CameraBrain.h"
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/loop/Time.h"
+#include "platform/objects/Transform.h"
 #include "platform/render/Camera.h"
 
 void CameraBrain::Reflect(Fields<CameraBrain>& f) { f.Field("defaultBlend", &CameraBrain::defaultBlend); }

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Component.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/camera/CameraBlend.h"
 #include "platform/camera/VirtualCamera.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Transform.h"
+#include "platform/objects/Transform.h"
 
 BALLCHAIN_COMPONENT(CameraTargetGroup);
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/render/LiveList.h"
 
 class Transform;

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/AppEvents.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/InputFeed.h"
+#include "platform/loop/AppEvents.h"
+#include "platform/loop/Application.h"
+#include "platform/loop/Engine.h"
+#include "platform/input/internal/InputFeed.h"
 #include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/loop/Time.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/Screenshot.h"

@@ -1,7 +1,7 @@
 #include "platform/desktop/DesktopRenderer.h"
 
 #include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/loop/Time.h"
 
 bool DesktopRenderer::Init(std::string& error) {
     if (!font_.Load(DefaultFontPath(false), DefaultFontPath(true), error)) return false;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/loop/Engine.h"
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/FrameTargets.h"
 #include "platform/desktop/InterfaceRenderer.h"

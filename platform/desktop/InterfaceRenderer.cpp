@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Transform.h"
 #include "platform/desktop/Shaders.h"
 #include "platform/text/TextLabel.h"
 #include "platform/ui/Canvas.h"

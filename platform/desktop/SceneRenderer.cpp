@@ -4,9 +4,9 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/SceneObjects.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/scenes/SceneObjects.h"
+#include "platform/objects/Transform.h"
 #include "platform/camera/CameraTargetGroup.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/desktop/Shaders.h"

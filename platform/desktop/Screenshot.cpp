@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "platform/desktop/FrameTargets.h"
 
 namespace {

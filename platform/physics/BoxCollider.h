@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/physics/Collider.h"
 
 /// A box of `size` (local units, scaled by the transform) around `center`.

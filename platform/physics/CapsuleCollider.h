@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/physics/Collider.h"
 
 /// A capsule around `center`: `height` is the full length including both caps, along the local

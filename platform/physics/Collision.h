@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/objects/Object.h"
 
 class Collider;
 class GameObject;

@@ -1,10 +1,10 @@
 #pragma once
 #include <limits>
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Object.h"
+#include "platform/scenes/Reflection.h"
 
 class Rigidbody;
 struct JointState;

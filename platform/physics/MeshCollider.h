@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/physics/Collider.h"
 
 /// A triangle mesh in the object's local space (scaled by the transform), for static or kinematic

@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/objects/Object.h"
 #include "platform/physics/PhysicsStats.h"
 
 class Collider;

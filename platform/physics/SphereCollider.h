@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/physics/Collider.h"
 
 /// A sphere of `radius` around `center`, scaled by the largest axis of the transform's scale.

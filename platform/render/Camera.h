@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/render/LiveList.h"
 
 /// A ray from the camera through a screen point, in world space.

@@ -1,6 +1,6 @@
 #include "platform/render/DebugDraw.h"
 
-#include "platform/Time.h"
+#include "platform/loop/Time.h"
 
 void DebugDraw::setEnabled(bool on) {
     enabled_ = on;

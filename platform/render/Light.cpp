@@ -1,7 +1,7 @@
 #include "platform/render/Light.h"
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Transform.h"
 
 void Light::Reflect(Fields<Light>& f) {
     f.Field("color", &Light::color_)

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/render/LiveList.h"
 
 /// The sun: a directional light shining along its transform's forward, with the ambient light

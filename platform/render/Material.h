@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/DataAsset.h"
+#include "platform/scenes/DataAsset.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 
 /// How a surface looks: named colour properties ("_Color" is the main colour, multiplied with
 /// the light; "_EmissionColor" is added unlit) and a few shading settings. Materials are data

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/loop/Time.h"
+#include "platform/objects/Transform.h"
 
 void ParticleEffect::Reflect(Fields<ParticleEffect>& f) {
     f.Field("duration", &ParticleEffect::duration_)

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Component.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/render/LiveList.h"
 
 /// Where live particles are kept: with the effect's object (they move with it, speed lines) or

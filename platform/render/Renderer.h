@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Component.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/render/Material.h"
 
 /// Base of everything drawn with a material. The component's enabled flag shows or hides it.

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 
 /// One widening of a path mesh: over the stretch from `outerStart` to `outerEnd` (fractions of
 /// the path) the cross-section grows in width by `size` times its own width. The growth eases

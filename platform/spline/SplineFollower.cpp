@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/loop/Time.h"
+#include "platform/objects/Transform.h"
 
 BALLCHAIN_COMPONENT(SplineFollower);
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Object.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/spline/SplinePath.h"
 
 /// Moves its object along a path at `followSpeed` world units per second of game time, once per

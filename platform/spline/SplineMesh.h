@@ -2,10 +2,10 @@
 #include <vector>
 
 #include <memory>
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Object.h"
+#include "platform/scenes/Reflection.h"
 
 #include "platform/render/Mesh.h"
 #include "platform/spline/SizeModifier.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Transform.h"
+#include "platform/objects/Transform.h"
 
 BALLCHAIN_COMPONENT(SplinePath);
 

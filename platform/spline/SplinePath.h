@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/spline/CatmullRom.h"
 #include "platform/spline/SplineSample.h"
 

@@ -1,6 +1,6 @@
 #include "platform/spline/SplinePositioner.h"
 
-#include "platform/Transform.h"
+#include "platform/objects/Transform.h"
 
 BALLCHAIN_COMPONENT(SplinePositioner);
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/render/LiveList.h"
 #include "platform/text/RichText.h"
 #include "platform/ui/Graphic.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Component.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/render/LiveList.h"
 
 /// The root of a screen-space interface. Its children are laid out in canvas units, scaled to

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 
 /// Something an interface or in-world label draws with a colour: images and texts. Fades
 /// change `alpha`; a button's pressed look changes `tint`, so the two never fight.

@@ -2,8 +2,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Component.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/ui/PointerEvents.h"
 
 class UIRect;

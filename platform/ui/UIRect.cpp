@@ -1,7 +1,7 @@
 #include "platform/ui/UIRect.h"
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Transform.h"
 
 void UIRect::Reflect(Fields<UIRect>& f) {
     f.Field("anchorMin", &UIRect::anchorMin)

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 
 /// The rectangle of an interface object, placed against its parent's rectangle by anchors.
 ///

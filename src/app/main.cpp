@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "platform/AssetDatabase.h"
+#include "platform/scenes/AssetDatabase.h"
 #include "platform/Log.h"
 #include "platform/app/HeadlessApp.h"
 #if BALLCHAIN_HAS_DESKTOP

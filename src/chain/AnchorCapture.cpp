@@ -2,9 +2,9 @@
 
 #include "chain/AnchorPositionData.h"
 #include "chain/Balls.h"
-#include "platform/AssetDatabase.h"
-#include "platform/Engine.h"
-#include "platform/SceneObjects.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/loop/Engine.h"
+#include "platform/scenes/SceneObjects.h"
 #include "platform/physics/ConfigurableJoint.h"
 
 bool CaptureAnchors(const std::string& scenePath, AnchorPositionData& data, std::string& error) {

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/DataAsset.h"
+#include "platform/scenes/DataAsset.h"
 #include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Object.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/physics/ConfigurableJoint.h"
 
 /// Joint anchors captured from a reference chain. New balls take them in order while some have

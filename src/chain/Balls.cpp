@@ -9,9 +9,9 @@
 #include "flow/EventManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/SceneObjects.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/scenes/SceneObjects.h"
+#include "platform/loop/Time.h"
+#include "platform/objects/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/spline/SplineMesh.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
-#include "platform/Routine.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Object.h"
+#include "platform/scenes/Reflection.h"
+#include "platform/loop/Routine.h"
 #include "platform/camera/CameraTargetGroup.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Object.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePositioner.h"
 

@@ -1,7 +1,7 @@
 #include "chain/DynamicCollider.h"
 
 #include "chain/Balls.h"
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 BALLCHAIN_COMPONENT(DynamicCollider);
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Object.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplineMesh.h"

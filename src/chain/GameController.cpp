@@ -6,11 +6,11 @@
 
 #include "chain/Balls.h"
 #include "flow/EventManager.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "platform/Random.h"
-#include "platform/SceneObjects.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/scenes/SceneObjects.h"
+#include "platform/loop/Time.h"
+#include "platform/objects/Transform.h"
 #include "platform/physics/ConfigurableJoint.h"
 
 BALLCHAIN_COMPONENT(GameController);

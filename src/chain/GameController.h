@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "chain/AnchorPositionData.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
 #include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Reflection.h"
-#include "platform/Routine.h"
+#include "platform/objects/Object.h"
+#include "platform/scenes/Reflection.h"
+#include "platform/loop/Routine.h"
 #include "platform/camera/CameraTargetGroup.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Component.h"
+#include "platform/scenes/Reflection.h"
 
 /// The end of a plain track: raises the game-over event the first time the chain controller's
 /// collider enters this object's trigger. Levels with an end zone use the end zone's own triggers.

@@ -1,6 +1,6 @@
 #include "flow/EventManager.h"
 
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 #include "platform/app/TraceFile.h"
 
 namespace {

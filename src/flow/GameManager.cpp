@@ -1,7 +1,7 @@
 #include "flow/GameManager.h"
 
 #include "flow/EventManager.h"
-#include "platform/Application.h"
+#include "platform/loop/Application.h"
 
 BALLCHAIN_COMPONENT(GameManager);
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Component.h"
+#include "platform/scenes/Reflection.h"
 
 /// Keeps the win flag of the current level and asks for the highest frame rate.
 class GameManager final : public Component {

@@ -1,7 +1,7 @@
 #include "flow/PreferenceManager.h"
 
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/loop/Engine.h"
+#include "platform/files/PlayerPrefs.h"
 
 BALLCHAIN_COMPONENT(PreferenceManager);
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflection.h"
+#include "platform/objects/Component.h"
+#include "platform/scenes/Reflection.h"
 
 /// Reads and writes the level number in the preference store ("CurrentLevel", 1 when absent).
 /// The operations use no state of the component: once a preference manager has been published

@@ -3,7 +3,7 @@
 #include "flow/EventManager.h"
 #include "flow/PreferenceManager.h"
 #include "platform/Log.h"
-#include "platform/SceneManager.h"
+#include "platform/scenes/SceneManager.h"
 
 BALLCHAIN_COMPONENT(SceneSystem);
 

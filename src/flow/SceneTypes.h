@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 
 /// The role of a scene in the flow.
 enum class SceneTypes : std::int32_t { None = 0, Logo = 1, Loading = 2, Game = 3 };

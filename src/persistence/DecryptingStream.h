@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/FileReader.h"
+#include "platform/files/FileReader.h"
 #include "platform/crypto/Aes256Cbc.h"
 
 namespace MorvGames::SaveSystem {

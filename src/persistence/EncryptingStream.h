@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "platform/crypto/Aes256Cbc.h"
 
 namespace MorvGames::SaveSystem {

@@ -3,7 +3,7 @@
 
 #include "flow/CallbackList.h"
 #include "persistence/Saveable.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 
 namespace MorvGames::SaveSystem {
 /// A level number that is saved on every write. Editor asset menu: "LevelProgression/Level".

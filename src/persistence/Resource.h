@@ -4,7 +4,7 @@
 
 #include "flow/CallbackList.h"
 #include "persistence/Saveable.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 
 namespace MorvGames::SaveSystem {
 /// A clamped integer amount (coins, lives, ...) that is saved on every write.

@@ -5,10 +5,10 @@
 #include "persistence/Encryption.h"
 #include "persistence/SavePassword.h"
 #include "persistence/TextEncryption.h"
-#include "platform/Application.h"
-#include "platform/FileReader.h"
-#include "platform/FileWriter.h"
-#include "platform/Files.h"
+#include "platform/loop/Application.h"
+#include "platform/files/FileReader.h"
+#include "platform/files/FileWriter.h"
+#include "platform/files/Files.h"
 #include "platform/Log.h"
 
 namespace MorvGames::SaveSystem {

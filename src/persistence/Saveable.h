@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/BinaryReader.h"
-#include "platform/BinaryWriter.h"
-#include "platform/DataAsset.h"
+#include "platform/files/BinaryReader.h"
+#include "platform/files/BinaryWriter.h"
+#include "platform/scenes/DataAsset.h"
 
 namespace MorvGames::SaveSystem {
 /// Base of data assets that keep a small record across runs: one encrypted file per asset in the

@@ -1,6 +1,6 @@
 #include "util/DebugExamples.h"
 
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "util/MorvUtility.h"
 
 BALLCHAIN_COMPONENT(DebugExamples);

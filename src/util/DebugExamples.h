@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 /// Exercises the rich-text and log operations once, before its first frame.
 class DebugExamples final : public Component {

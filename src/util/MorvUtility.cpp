@@ -2,7 +2,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/Log.h"
-#include "platform/Routine.h"
+#include "platform/loop/Routine.h"
 #include "platform/render/Camera.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Object.h"
+#include "platform/objects/Object.h"
 
 class Camera;
 

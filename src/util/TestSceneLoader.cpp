@@ -1,6 +1,6 @@
-#include "platform/Reflection.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
+#include "platform/scenes/Reflection.h"
+#include "platform/scenes/Scene.h"
+#include "platform/scenes/SceneManager.h"
 #include "util/Singletons.h"
 
 BALLCHAIN_COMPONENT(TestSceneLoader);

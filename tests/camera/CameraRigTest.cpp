@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SceneObjects.h"
-#include "platform/Time.h"
+#include "platform/loop/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/scenes/SceneObjects.h"
+#include "platform/loop/Time.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/CameraTargetGroup.h"
 #include "platform/camera/VirtualCamera.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SceneObjects.h"
+#include "platform/loop/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/scenes/SceneObjects.h"
 #include "platform/camera/CameraTargetGroup.h"
 
 namespace {

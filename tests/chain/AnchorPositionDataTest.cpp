@@ -7,7 +7,7 @@
 #include "ChainFixture.h"
 #include "chain/AnchorCapture.h"
 #include "chain/AnchorPositionData.h"
-#include "platform/AssetDatabase.h"
+#include "platform/scenes/AssetDatabase.h"
 #include "platform/Random.h"
 
 namespace {

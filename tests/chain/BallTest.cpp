@@ -7,7 +7,7 @@
 #include "chain/GameController.h"
 #include "flow/EventManager.h"
 #include "platform/Log.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/render/ParticleEffect.h"
 

@@ -6,9 +6,9 @@
 
 #include "chain/Balls.h"
 #include "chain/GameController.h"
-#include "platform/Engine.h"
-#include "platform/SceneObjects.h"
-#include "platform/Transform.h"
+#include "platform/loop/Engine.h"
+#include "platform/scenes/SceneObjects.h"
+#include "platform/objects/Transform.h"
 
 namespace {
 std::string ReadText(const std::filesystem::path& file) {

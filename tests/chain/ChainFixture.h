@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 #include "support/GameHarness.h"
 
 class GameController;

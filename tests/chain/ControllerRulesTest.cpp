@@ -5,7 +5,7 @@
 
 #include "ChainFixture.h"
 #include "chain/GameController.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/spline/SplineFollower.h"
 
 namespace {

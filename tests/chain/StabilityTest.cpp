@@ -8,7 +8,7 @@
 #include "ChainFixture.h"
 #include "chain/GameController.h"
 #include "platform/Log.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/spline/SplineFollower.h"

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 std::string Quote(const std::string& s) {
@@ -29,7 +32,10 @@ ProgramResult RunProgram(const std::vector<std::string>& args, bool display, con
     command += " ASAN_OPTIONS=detect_leaks=0";
     for (const std::string& e : env) command += " " + Quote(e);
     command += " timeout 120 ";
-    if (display && HasXvfb()) command += "xvfb-run -a -s '-screen 0 1280x1024x24' ";
+    // xvfb-run -a probes for a free display number and then starts the server, so two test
+    // programs that start at once can pick the same one; a search start of their own keeps them apart.
+    if (display && HasXvfb())
+        command += "xvfb-run -a -n " + std::to_string(100 + getpid() % 30000) + " -s '-screen 0 1280x1024x24' ";
     command += Quote(program);
     for (const std::string& a : args) command += " " + Quote(a);
     command += " 2>&1";

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/AppEvents.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/loop/AppEvents.h"
+#include "platform/loop/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/desktop/SdlInput.h"
 
 namespace {

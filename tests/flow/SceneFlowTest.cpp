@@ -5,10 +5,10 @@
 #include "flow/PreferenceManager.h"
 #include "flow/SceneSystem.h"
 #include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
+#include "platform/files/PlayerPrefs.h"
+#include "platform/scenes/Scene.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/loop/Time.h"
 #include "support/GameHarness.h"
 
 namespace {

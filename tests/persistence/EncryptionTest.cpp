@@ -8,8 +8,8 @@
 #include <string>
 
 #include "persistence/CryptoHelpException.h"
-#include "platform/BinaryReader.h"
-#include "platform/Files.h"
+#include "platform/files/BinaryReader.h"
+#include "platform/files/Files.h"
 #include "platform/crypto/CipherError.h"
 #include "platform/crypto/RandomBytes.h"
 #include "support/TempDir.h"

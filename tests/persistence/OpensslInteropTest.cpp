@@ -8,8 +8,8 @@
 
 #include "persistence/Encryption.h"
 #include "persistence/TextEncryption.h"
-#include "platform/Files.h"
-#include "platform/LittleEndian.h"
+#include "platform/files/Files.h"
+#include "platform/files/LittleEndian.h"
 #include "platform/crypto/RandomBytes.h"
 #include "support/TempDir.h"
 

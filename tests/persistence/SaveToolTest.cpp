@@ -9,7 +9,7 @@
 #include "SaveableFixture.h"
 #include "persistence/LevelProgression.h"
 #include "persistence/Resource.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 using MorvGames::SaveSystem::LevelProgression;
 using MorvGames::SaveSystem::Resource;

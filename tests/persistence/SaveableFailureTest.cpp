@@ -9,7 +9,7 @@
 #include "persistence/Encryption.h"
 #include "persistence/Resource.h"
 #include "persistence/Saveable.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "platform/Log.h"
 #include "platform/crypto/RandomBytes.h"
 

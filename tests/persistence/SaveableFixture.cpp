@@ -4,9 +4,9 @@
 
 #include "persistence/Encryption.h"
 #include "persistence/Saveable.h"
-#include "platform/Application.h"
-#include "platform/Files.h"
-#include "platform/LittleEndian.h"
+#include "platform/loop/Application.h"
+#include "platform/files/Files.h"
+#include "platform/files/LittleEndian.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AssetDatabase.h"
+#include "platform/scenes/AssetDatabase.h"
 #include "support/TempDir.h"
 
 /// A data folder and an asset folder of their own for each test, and ways to look at the files.

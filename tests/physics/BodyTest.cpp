@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
-#include "platform/SceneObjects.h"
+#include "platform/scenes/SceneObjects.h"
 #include "platform/physics/MeshCollider.h"
 
 using BodyTest = PhysicsTest;

@@ -1,6 +1,6 @@
 // Physics components read from data files: joint drives and limits, motions, bad values.
 #include "PhysicsFixture.h"
-#include "platform/Reflection.h"
+#include "platform/scenes/Reflection.h"
 
 namespace {
 // The codecs of these values need no lookups.

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "PhysicsFixture.h"
-#include "platform/SceneObjects.h"
+#include "platform/scenes/SceneObjects.h"
 
 namespace {
 constexpr float kMaxFloat = 3.4028235e38f;

@@ -1,6 +1,6 @@
 // Trigger enter/exit and collision-enter notices, delivered after the step to both objects.
 #include "PhysicsFixture.h"
-#include "platform/SceneObjects.h"
+#include "platform/scenes/SceneObjects.h"
 #include "platform/physics/MeshCollider.h"
 
 using NoticeTest = PhysicsTest;

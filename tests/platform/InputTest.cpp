@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Input.h"
-#include "platform/InputFeed.h"
+#include "platform/input/Input.h"
+#include "platform/input/internal/InputFeed.h"
 #include "support/GameHarness.h"
 
 TEST(Input, APressAndReleaseBetweenTwoFramesShowAsTwoFrames) {

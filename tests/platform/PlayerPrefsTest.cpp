@@ -1,12 +1,12 @@
-#include "platform/PlayerPrefs.h"
+#include "platform/files/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
+#include "platform/loop/Application.h"
+#include "platform/loop/Engine.h"
+#include "platform/files/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "support/TempDir.h"

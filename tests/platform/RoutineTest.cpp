@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "flow/GameManager.h"
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 #include "platform/Log.h"
-#include "platform/SceneObjects.h"
-#include "platform/Time.h"
+#include "platform/scenes/SceneObjects.h"
+#include "platform/loop/Time.h"
 #include "support/GameHarness.h"
 #include "util/MorvUtility.h"
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/AssetDatabase.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/loop/Engine.h"
+#include "platform/objects/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Reflection.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObjects.h"
+#include "platform/scenes/Reflection.h"
+#include "platform/scenes/Scene.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/scenes/SceneObjects.h"
 #include "support/GameHarness.h"
 
 namespace {

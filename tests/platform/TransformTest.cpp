@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/EventManager.h"
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 #include "support/GameHarness.h"
 
 namespace {

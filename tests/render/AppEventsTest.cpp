@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/AppEvents.h"
+#include "platform/loop/AppEvents.h"
 #include "platform/Log.h"
 
 // A handler removed during a raise still runs in it; a failing handler does not stop the others.

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "platform/AssetDatabase.h"
-#include "platform/GameObject.h"
-#include "platform/SceneObjects.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/objects/GameObject.h"
+#include "platform/scenes/SceneObjects.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace {

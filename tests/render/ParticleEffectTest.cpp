@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "platform/GameObject.h"
-#include "platform/SceneObjects.h"
-#include "platform/Time.h"
+#include "platform/objects/GameObject.h"
+#include "platform/scenes/SceneObjects.h"
+#include "platform/loop/Time.h"
 #include "platform/render/ParticleEffect.h"
 
 namespace {

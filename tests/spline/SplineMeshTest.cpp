@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/loop/Engine.h"
+#include "platform/objects/GameObject.h"
 #include "platform/spline/SplineMesh.h"
 #include "platform/spline/SplinePath.h"
 

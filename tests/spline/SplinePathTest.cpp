@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/loop/Engine.h"
+#include "platform/objects/GameObject.h"
 #include "platform/spline/SplinePath.h"
 
 namespace {

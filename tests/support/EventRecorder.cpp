@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "flow/EventManager.h"
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 EventRecorder::EventRecorder() { Connect(true); }
 EventRecorder::~EventRecorder() { Connect(false); }

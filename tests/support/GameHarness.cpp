@@ -2,13 +2,13 @@
 
 #include <fstream>
 
-#include "platform/Application.h"
-#include "platform/AssetDatabase.h"
-#include "platform/Engine.h"
-#include "platform/InputFeed.h"
+#include "platform/loop/Application.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/loop/Engine.h"
+#include "platform/input/internal/InputFeed.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/loop/Time.h"
 
 GameHarness::GameHarness(const std::filesystem::path& assetRoot) {
     Engine::Reset();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
 #include "support/GameHarness.h"

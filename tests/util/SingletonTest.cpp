@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObjects.h"
+#include "platform/objects/GameObject.h"
+#include "platform/scenes/Reflection.h"
+#include "platform/scenes/Scene.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/scenes/SceneObjects.h"
 #include "support/GameHarness.h"
 #include "util/Singletons.h"
 

@@ -5,9 +5,9 @@
 
 #include "chain/AnchorCapture.h"
 #include "chain/AnchorPositionData.h"
-#include "platform/AssetDatabase.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/loop/Engine.h"
+#include "platform/files/Files.h"
 
 int main(int argc, char** argv) {
     if (argc > 1) AssetDatabase::SetRoot(argv[1]);

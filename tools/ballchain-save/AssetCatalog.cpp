@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "persistence/Saveable.h"
-#include "platform/Files.h"
-#include "platform/Reflection.h"
+#include "platform/files/Files.h"
+#include "platform/scenes/Reflection.h"
 
 namespace fs = std::filesystem;
 using MorvGames::SaveSystem::Saveable;

@@ -6,7 +6,7 @@
 #include "Failure.h"
 #include "persistence/Encryption.h"
 #include "persistence/SavePassword.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 using MorvGames::SaveSystem::Encryption;
 using MorvGames::SaveSystem::SavePassword;

@@ -1,8 +1,8 @@
 #include "Failure.h"
 
 #include "persistence/CryptoHelpException.h"
-#include "platform/BinaryReader.h"
-#include "platform/Files.h"
+#include "platform/files/BinaryReader.h"
+#include "platform/files/Files.h"
 #include "platform/crypto/CipherError.h"
 
 namespace SaveTool {

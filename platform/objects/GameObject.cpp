@@ -1,0 +1,75 @@
+#include "platform/objects/GameObject.h"
+
+#include "platform/loop/Engine.h"
+#include "platform/loop/internal/Lifecycle.h"
+#include "platform/scenes/Reflection.h"
+#include "platform/objects/Transform.h"
+
+GameObject::GameObject() {
+    auto transform = std::make_unique<Transform>();
+    transform_ = transform.get();
+    transform->gameObject_ = this;
+    components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+    // Components go first (last added first), the transform last, so none outlives its object.
+    while (components_.size() > 1) components_.pop_back();
+    components_.clear();
+}
+
+GameObject& GameObject::Create(std::string name) {
+    std::unique_ptr<GameObject> owned(new GameObject());
+    GameObject& object = *owned;
+    object.setName(std::move(name));
+    Scene& scene = Engine::ActiveScene();
+    scene.AddRoot(object.transform());
+    scene.Adopt(std::move(owned));
+    return object;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->transform_->parent_ ? o->transform_->parent_->gameObject_ : nullptr)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    if (isTemplate_ || staged_ || scene_ == nullptr) {
+        activeSelf_ = active;
+        return;
+    }
+    const bool parentActive = !transform_->parent_ || transform_->parent_->gameObject().activeInHierarchy();
+    if (!active) {
+        if (parentActive) Lifecycle::Deactivate(*this);
+        activeSelf_ = false;
+    } else {
+        activeSelf_ = true;
+        if (parentActive) Lifecycle::Activate(*this);
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.gameObject_ = this;
+    components_.push_back(std::move(component));
+    if (!isTemplate_ && !staged_ && scene_ && activeInHierarchy()) Lifecycle::StartComponent(c);
+}
+
+Component* GameObject::AddComponentByName(const std::string& typeName) {
+    const TypeInfo* info = TypeRegistry::Find(typeName);
+    if (!info || info->kind != TypeKind::Component) return nullptr;
+    std::unique_ptr<Object> made = info->create();
+    auto* component = dynamic_cast<Component*>(made.get());
+    if (!component) return nullptr;
+    made.release();
+    Attach(std::unique_ptr<Component>(component));
+    return component;
+}
+
+std::string GameObject::path() const {
+    std::string p = name();
+    for (Transform* t = transform_->parent_; t; t = t->parent_) p = t->gameObject().name() + "/" + p;
+    return p;
+}

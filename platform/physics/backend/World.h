@@ -1,0 +1,234 @@
+#pragma once
+#ifndef BALLCHAIN_ENGINE_INTERNALS
+#error "platform/physics/backend/World.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/physics/"
+#endif
+// Engine-internal: the Bullet world behind Rigidbody, the colliders, ConfigurableJoint and
+// Physics. Only platform/physics/backend*.cpp include this.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/loop/Engine.h"
+#include "platform/Math.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsStats.h"
+
+class Collider;
+class ConfigurableJoint;
+class Component;
+class GameObject;
+class Rigidbody;
+struct BodyState;
+struct ColliderState;
+
+/// What a Bullet collision object stands for (its user pointer).
+struct ObjectTag {
+    BodyState* body = nullptr;          // the body it belongs to or follows
+    ColliderState* collider = nullptr;  // its collider when the object is a collider's own
+    bool trigger = false;
+    bool Dynamic() const;
+    bool Moves() const;
+};
+
+/// A kinematic body's target pose, read by Bullet at every step.
+struct TargetMotion final : btMotionState {
+    btTransform target = btTransform::getIdentity();
+    void getWorldTransform(btTransform& out) const override { out = target; }
+    void setWorldTransform(const btTransform&) override {}  // poses are written back by the world
+};
+
+struct ColliderState {
+    Collider* owner = nullptr;
+    std::unique_ptr<btCollisionShape> shape;            // null: nothing to collide with
+    std::unique_ptr<btStridingMeshInterface> meshData;  // triangle data behind a mesh shape
+    std::shared_ptr<const void> keepAlive;              // the mesh arrays meshData points into
+    std::unique_ptr<btCollisionObject> object;          // own object: static colliders, triggers
+    ObjectTag tag;
+    BodyState* body = nullptr;                       // body it is part of (solid) or follows (trigger)
+    btTransform local = btTransform::getIdentity();  // pose relative to the body's frame
+    glm::vec3 builtScale{1.0f};
+    std::uint64_t seenVersion = ~0ull;
+    bool moved = false;  // a static collider that was moved by its transform at least once
+    bool dirty = true;
+    bool inWorld = false;
+};
+
+struct BodyState {
+    Rigidbody* owner = nullptr;
+    TargetMotion motion;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    ObjectTag tag;
+    std::vector<ColliderState*> solids;              // colliders forming its shape
+    std::vector<ColliderState*> triggers;            // trigger colliders moving with it
+    btTransform frame = btTransform::getIdentity();  // body frame relative to its object
+    glm::vec3 autoCenter{0.0f};
+    btVector3 autoInertia{1, 1, 1};
+    btTransform lastGood = btTransform::getIdentity();
+    btVector3 velocityBeforeStep{0, 0, 0};  // for the relative velocity of new contacts
+    std::uint64_t seenVersion = ~0ull;
+    bool dirty = true;
+    bool built = false;
+    bool inWorld = false;
+    glm::vec3 movePosition{0.0f};
+    glm::quat moveRotation{1, 0, 0, 0};
+    bool hasMovePosition = false, hasMoveRotation = false;
+};
+
+/// A joint that caps its linear drive forces at the drive's maximum force.
+class DriveConstraint final : public btGeneric6DofSpring2Constraint {
+public:
+    using btGeneric6DofSpring2Constraint::btGeneric6DofSpring2Constraint;
+    void getInfo2(btConstraintInfo2* info) override;
+    btScalar maxForce[3] = {0, 0, 0};  // 0: no cap
+};
+
+struct JointState {
+    ConfigurableJoint* owner = nullptr;
+    std::unique_ptr<DriveConstraint> constraint;
+    btJointFeedback feedback;
+    BodyState* a = nullptr;
+    BodyState* b = nullptr;
+    bool dirty = true;
+};
+
+/// One notice waiting for delivery after the step.
+struct Notice {
+    enum Kind { TriggerEnter, TriggerExit, CollisionEnter, JointBreak } kind;
+    Ref<GameObject> target;
+    Ref<Collider> other;
+    Collision collision;
+    float force = 0.0f;
+    Ref<ConfigurableJoint> joint;
+};
+
+/// Bullet's near-phase step with one change: trigger overlaps are recorded for the trigger
+/// notices and then taken out of the contact manifolds, so the solver never pushes on them.
+void TriggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
+class PhysicsWorld final : public EngineModule {
+public:
+    /// The one world; registers itself with the engine on first use.
+    static PhysicsWorld& Get();
+
+    btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+
+    BodyState& AddBody(Rigidbody& owner);
+    void RemoveBody(Rigidbody& owner, bool objectGoing = false);
+    ColliderState& AddCollider(Collider& owner);
+    void RemoveCollider(Collider& owner);
+    JointState& AddJoint(ConfigurableJoint& owner);
+    void RemoveJoint(ConfigurableJoint& owner);
+
+    void MarkBody(BodyState& s);
+    void MarkCollider(ColliderState& s);
+    void MarkJoint(JointState& s) {
+        s.dirty = true;
+        jointsDirty_ = true;
+    }
+    /// Marks every collider on `object` and its descendants for re-attachment.
+    void MarkHierarchy(GameObject& object);
+    /// Hands the body's drag to Bullet (no rebuild).
+    void UpdateDamping(BodyState& s);
+    /// Hands joint drive `axis` (0..2) or the target to Bullet (no rebuild).
+    void ApplyDrive(JointState& s, int axis);
+
+    /// Builds what was added or changed since the last call.
+    void Flush();
+    /// Transforms changed from outside → Bullet.
+    void PullTransforms();
+    /// Flush and pull at most once per frame and step (for queries).
+    void PrepareQuery();
+    /// The whole physics step: flush, pull, simulate, push poses, find contacts and breaks.
+    void Simulate(float dt);
+    void Deliver();
+    void DropNotices() { notices_.clear(); }
+    /// Notes the touching colliders of a trigger manifold during the step (near-phase callback).
+    void RecordTriggerTouches(const btPersistentManifold& m);
+    /// Records that two colliders' objects touch, found without a contact manifold (box trigger on a mesh).
+    void RecordTriggerTouch(const btCollisionObject& a, const btCollisionObject& b);
+
+    PhysicsStats Inspect() const;
+    bool queriesHitTriggers = true;
+    float currentDt() const { return lastDt_; }
+
+    // EngineModule
+    void FixedStep(float dt) override;
+    void DeliverNotices() override;
+    void Reset() override;
+
+    // Pose of a collider or body object in the world, from transforms.
+    static btTransform ObjectPose(const GameObject& object);
+    static btTransform ColliderPose(const Collider& c);
+
+private:
+    PhysicsWorld();
+    void Clear();
+    void BuildCollider(ColliderState& s);
+    void BuildBody(BodyState& s);
+    void BuildJoint(JointState& s);
+    void DestroyJoint(JointState& s);
+    void ApplyMotions(JointState& s);
+    void AttachCollider(ColliderState& s);
+    void DetachCollider(ColliderState& s);
+    void AddObject(ColliderState& s);
+    void RemoveObject(ColliderState& s);
+    void AddBodyToWorld(BodyState& s);
+    void RemoveBodyFromWorld(BodyState& s);
+    void PushPoses();
+    void FollowBodies();
+    void ApplyDrag(float dt);
+    void StartContacts();
+    void FindContacts();
+    void CheckJoints();
+    void ForgetPairs(const ColliderState* s);
+    void QueueToObjects(Notice::Kind kind, Collider& receiver, Collider& other, const Collision* collision);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    std::vector<std::unique_ptr<BodyState>> bodies_;
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    std::vector<std::unique_ptr<JointState>> joints_;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed after the next flush
+    std::vector<std::unique_ptr<btStridingMeshInterface>> retiredMeshes_;
+    std::vector<std::shared_ptr<const void>> retiredData_;
+    bool structureDirty_ = true;
+    bool jointsDirty_ = false;
+
+    // Touching pairs of the last step (key: ordered pair of collider states).
+    struct PairKey {
+        const ColliderState* a;
+        const ColliderState* b;
+        friend bool operator==(const PairKey&, const PairKey&) = default;
+    };
+    struct PairHash {
+        std::size_t operator()(const PairKey& k) const {
+            return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
+        }
+    };
+    struct Touch {
+        ColliderState* a;
+        ColliderState* b;
+        const btPersistentManifold* manifold;
+        bool aIsBody0;
+    };
+    // Lists keep the order in which Bullet found the pairs, so notices come in the same order
+    // on every run; the maps say whether a pair is in a list.
+    std::vector<Touch> triggerList_, collisionList_, nextTriggerList_, nextCollisionList_;
+    void AddTouch(ColliderState* c0, ColliderState* c1, const btPersistentManifold* m, bool trigger);
+    std::unordered_map<PairKey, std::size_t, PairHash> triggerPairs_, collisionPairs_, nextTriggers_, nextCollisions_;
+    std::vector<Notice> notices_;
+
+    PhysicsStats totals_;
+    float lastDt_ = 0.02f;
+    long queryStampFrame_ = -1;
+    long queryStampStep_ = -1;
+};

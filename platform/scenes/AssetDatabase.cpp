@@ -1,0 +1,284 @@
+#include "platform/scenes/AssetDatabase.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "platform/scenes/DataAsset.h"
+#include "platform/files/Files.h"
+#include "platform/objects/GameObject.h"
+#include "platform/loop/internal/Lifecycle.h"
+#include "platform/Log.h"
+#include "platform/scenes/Reflection.h"
+#include "platform/scenes/internal/SceneBuilder.h"
+#include "platform/scenes/internal/SceneLoading.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct TemplateEntry {
+    std::vector<std::unique_ptr<GameObject>> objects;  // root first
+};
+
+struct Database {
+    fs::path root;
+    std::vector<std::string> buildList;
+    std::map<std::string, TemplateEntry> templates;
+    std::vector<std::string> loadingTemplates;  // guards against a template that contains itself
+    std::map<std::string, std::unique_ptr<DataAsset>> assets;
+    std::vector<fs::path> loadedAssetFiles;
+
+    ~Database() {
+        for (auto& [name, entry] : templates) Lifecycle::DiscardSilently(entry.objects);
+    }
+};
+
+Database& D() {
+    static auto* db = new Database();  // never destroyed, see Engine.cpp
+    return *db;
+}
+
+fs::path DefaultRoot() {
+    if (const char* env = std::getenv("BALLCHAIN_ASSETS"); env && *env) return env;
+    return BALLCHAIN_ASSET_DIR;
+}
+
+std::string Relative(const fs::path& path) {
+    std::error_code ec;
+    fs::path rel = fs::relative(path, AssetDatabase::Root(), ec);
+    return (ec || rel.empty() ? path : rel).generic_string();
+}
+
+std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return files;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Reads data asset files into new assets (not yet registered); returns false on any error.
+bool ReadAssets(const std::vector<fs::path>& files, std::vector<std::string>& errors,
+                std::vector<std::pair<fs::path, std::unique_ptr<DataAsset>>>& made, std::vector<Json>& documents) {
+    bool ok = true;
+    for (const fs::path& file : files) {
+        std::string error;
+        auto doc = AssetDatabase::ReadJson(file, error);
+        if (!doc) {
+            errors.push_back(error);
+            ok = false;
+            continue;
+        }
+        const std::string label = Relative(file);
+        if (!doc->is_object() || !doc->contains("type") || !(*doc)["type"].is_string()) {
+            errors.push_back(label + ": a data asset file holds an object with a \"type\"");
+            ok = false;
+            continue;
+        }
+        const std::string type = (*doc)["type"].get<std::string>();
+        const TypeInfo* info = TypeRegistry::Find(type);
+        if (!info || info->kind != TypeKind::DataAsset) {
+            errors.push_back(label + ": unknown data asset type '" + type + "'");
+            ok = false;
+            continue;
+        }
+        std::unique_ptr<Object> object = info->create();
+        std::unique_ptr<DataAsset> asset(static_cast<DataAsset*>(object.release()));
+        std::string name = file.stem().string();
+        if (auto it = doc->find("name"); it != doc->end()) {
+            if (it->is_string() && !it->get<std::string>().empty()) {
+                name = it->get<std::string>();
+            } else {
+                errors.push_back(label + ": \"name\" must be a non-empty string");
+                ok = false;
+            }
+        }
+        asset->setName(name);
+        made.emplace_back(file, std::move(asset));
+        documents.push_back(std::move(*doc));
+    }
+    return ok;
+}
+}  // namespace
+
+const fs::path& AssetDatabase::Root() {
+    if (D().root.empty()) D().root = DefaultRoot();
+    return D().root;
+}
+
+void AssetDatabase::SetRoot(const fs::path& root) {
+    Clear();
+    D().root = root;
+    D().buildList.clear();
+}
+
+std::optional<Json> AssetDatabase::ReadJson(const fs::path& path, std::string& error) {
+    std::string text;
+    try {
+        text = Files::ReadAll(path);
+    } catch (const FileError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // Turn the byte offset into a line and column for the message.
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        error =
+            Relative(path) + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
+        return std::nullopt;
+    }
+}
+
+bool AssetDatabase::LoadBuildList(std::string& error) {
+    const fs::path file = Root() / "build.json";
+    auto doc = ReadJson(file, error);
+    if (!doc) return false;
+    const auto scenes = doc->is_object() ? doc->find("scenes") : doc->end();
+    if (!doc->is_object() || scenes == doc->end() || !scenes->is_array()) {
+        error = "build.json: expected {\"scenes\": [\"scenes/Logo.json\", ...]}";
+        return false;
+    }
+    std::vector<std::string> list;
+    for (const Json& entry : *scenes) {
+        if (!entry.is_string()) {
+            error = "build.json: scene entries must be file paths, got " + field_detail::Describe(entry);
+            return false;
+        }
+        list.push_back(entry.get<std::string>());
+    }
+    D().buildList = std::move(list);
+    return true;
+}
+
+const std::vector<std::string>& AssetDatabase::BuildList() { return D().buildList; }
+void AssetDatabase::SetBuildList(std::vector<std::string> scenePaths) { D().buildList = std::move(scenePaths); }
+
+GameObject& AssetDatabase::Template(const std::string& name) {
+    Database& db = D();
+    if (auto it = db.templates.find(name); it != db.templates.end()) return *it->second.objects.front();
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        throw DataError("'" + name + "' is not a template name");
+    if (std::find(db.loadingTemplates.begin(), db.loadingTemplates.end(), name) != db.loadingTemplates.end())
+        throw DataError("template '" + name + "' contains itself");
+    const fs::path file = Root() / "templates" / (name + ".json");
+    if (!Files::Exists(file)) throw DataError("no template named '" + name + "' (" + Relative(file) + ")");
+
+    std::string error;
+    auto doc = ReadJson(file, error);
+    if (!doc) throw DataError(error);
+    db.loadingTemplates.push_back(name);
+    SceneBuilder builder(Relative(file));
+    const bool ok = builder.BuildTemplate(*doc);
+    db.loadingTemplates.pop_back();
+    if (!ok) {
+        std::string all;
+        for (const std::string& e : builder.Errors()) all += (all.empty() ? "" : "\n") + e;
+        throw DataError("template '" + name + "' is broken:\n" + all);
+    }
+    TemplateEntry entry;
+    entry.objects = builder.TakeObjects();
+    for (auto& o : entry.objects) {
+        o->isTemplate_ = true;
+        o->staged_ = false;
+    }
+    entry.objects.front()->setName(name);
+    GameObject& root = *entry.objects.front();
+    db.templates.emplace(name, std::move(entry));
+    return root;
+}
+
+bool AssetDatabase::LoadDataAssets(std::vector<std::string>& errors) {
+    Database& db = D();
+    std::vector<fs::path> files;
+    for (const fs::path& f : JsonFilesIn(Root() / "data"))
+        if (std::find(db.loadedAssetFiles.begin(), db.loadedAssetFiles.end(), f) == db.loadedAssetFiles.end())
+            files.push_back(f);
+
+    std::vector<std::pair<fs::path, std::unique_ptr<DataAsset>>> made;
+    std::vector<Json> documents;
+    bool ok = ReadAssets(files, errors, made, documents);
+    // Register first, so assets can refer to each other, then read the fields.
+    std::vector<DataAsset*> added;
+    for (auto& [file, asset] : made) {
+        if (db.assets.count(asset->name())) {
+            errors.push_back(Relative(file) + ": a data asset named '" + asset->name() + "' exists already");
+            ok = false;
+            continue;
+        }
+        asset->sourceFile_ = Relative(file);
+        added.push_back(asset.get());
+        db.loadedAssetFiles.push_back(file);
+        db.assets.emplace(asset->name(), std::move(asset));
+    }
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        DataAsset& asset = *added[i];
+        const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(asset)));
+        SceneBuilder reader(asset.sourceFile());
+        Json fields = documents[i];
+        fields.erase("name");
+        reader.ReadFields(asset, *info, fields, "", info->name);
+        reader.Finish();
+        for (const std::string& e : reader.Errors()) errors.push_back(e);
+        if (!reader.Errors().empty()) ok = false;
+    }
+    for (DataAsset* asset : added) asset->Enable();
+    return ok;
+}
+
+DataAsset* AssetDatabase::FindAsset(const std::string& name) {
+    auto& assets = D().assets;
+    auto it = assets.find(name);
+    return it == assets.end() ? nullptr : it->second.get();
+}
+
+DataAsset& AssetDatabase::AddAsset(std::unique_ptr<DataAsset> asset) {
+    DataAsset& added = *asset;
+    D().assets[asset->name()] = std::move(asset);
+    added.Enable();
+    return added;
+}
+
+std::vector<std::string> AssetDatabase::ValidateAll() {
+    std::vector<std::string> errors;
+    std::string error;
+    if (!LoadBuildList(error)) errors.push_back(error);
+    // Data assets are needed to resolve references from scenes.
+    LoadDataAssets(errors);
+    for (int i = 0; i < static_cast<int>(BuildList().size()); ++i) SceneLoading::BuildNow(i, errors);
+    for (const fs::path& file : JsonFilesIn(Root() / "templates")) {
+        try {
+            Template(file.stem().string());
+        } catch (const DataError& e) {
+            errors.push_back(e.what());
+        }
+    }
+    return errors;
+}
+
+void AssetDatabase::Clear() {
+    Database& db = D();
+    for (auto& [name, entry] : db.templates) Lifecycle::DiscardSilently(entry.objects);
+    db.templates.clear();
+    for (auto& [name, asset] : db.assets)
+        if (asset->isEnabled()) {
+            try {
+                asset->OnDisable();
+            } catch (const std::exception& e) {
+                Log::Error("OnDisable of data asset '" + name + "' failed: " + e.what());
+            }
+        }
+    db.assets.clear();
+    db.loadedAssetFiles.clear();
+}
