@@ -2,38 +2,19 @@
 
 #include <algorithm>
 
-#include "platform/scenes/AssetDatabase.h"
-#include "platform/objects/Component.h"
-#include "platform/objects/GameObject.h"
-#include "platform/input/internal/InputFeed.h"
-#include "platform/loop/internal/Lifecycle.h"
 #include "platform/Log.h"
 #include "platform/files/PlayerPrefs.h"
-#include "platform/loop/internal/RoutineScheduler.h"
-#include "platform/scenes/internal/SceneLoading.h"
+#include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/EngineState.h"
+#include "platform/loop/internal/Lifecycle.h"
+#include "platform/loop/internal/RoutineScheduler.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/scenes/internal/SceneLoading.h"
 
-namespace {
-struct DelayedDestroy {
-    Ref<Object> target;
-    double dueAt;
-};
-
-struct EngineState {
-    std::unique_ptr<Scene> active;
-    std::unique_ptr<Scene> persistent;
-    std::vector<Scene*> loaded;
-    std::vector<Component*> components;  // awake components; null where one was destroyed
-    std::vector<Component*> pendingStart;
-    std::vector<Ref<Object>> destroyQueue;
-    std::vector<DelayedDestroy> delayedDestroys;
-    std::vector<EngineModule*> modules;
-    double fixedAccumulator = 0.0;
-    TraceSink trace;
-    int depth = 0;
-    long run = 1;
-};
-
+namespace engine_internal {
 EngineState& E() {
     // Never destroyed: at exit, objects are left for the process to reclaim.
     static auto* state = new EngineState();
@@ -53,14 +34,9 @@ void EnsureScenes() {
     if (!e.persistent) e.persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     RefreshLoaded();
 }
+}  // namespace engine_internal
 
-struct Depth {
-    Depth() { ++E().depth; }
-    ~Depth() { --E().depth; }
-};
-}  // namespace
-
-// ---- lifecycle -------------------------------------------------------------------------------
+using namespace engine_internal;
 
 void Engine::ReportFailure(const Component* component, const char* what, std::exception_ptr error) {
     const std::string who = component ? component->describe() : std::string("the engine");
@@ -72,295 +48,6 @@ void Engine::ReportFailure(const Component* component, const char* what, std::ex
         Log::Error(std::string(what) + " of " + who + " failed with an unknown error");
     }
 }
-
-void Lifecycle::StartComponent(Component& c) {
-    if (c.destroyed_) return;
-    if (!c.awoken_) {
-        c.awoken_ = true;
-        c.updateIndex_ = static_cast<int>(E().components.size());
-        E().components.push_back(&c);
-        E().pendingStart.push_back(&c);
-        Engine::Guard(&c, "Awake", [&] { c.Awake(); });
-    }
-    if (c.enabled_ && !c.onEnableDelivered_ && !c.destroyed_ && c.gameObject().activeInHierarchy()) {
-        c.onEnableDelivered_ = true;
-        Engine::Guard(&c, "OnEnable", [&] { c.OnEnable(); });
-    }
-}
-
-void Lifecycle::Activate(GameObject& object) {
-    if (object.isTemplate_ || object.staged_ || !object.activeInHierarchy()) return;
-    // Index loops: hooks may add components or children while this runs.
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        if (!object.activeInHierarchy()) return;  // a hook deactivated it
-        StartComponent(*object.components_[i]);
-    }
-    for (std::size_t i = 0; i < object.transform_->children_.size(); ++i) {
-        GameObject& child = object.transform_->children_[i]->gameObject();
-        if (child.activeSelf_) Activate(child);
-    }
-}
-
-void Lifecycle::Deactivate(GameObject& object) {
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
-        RoutineScheduler::StopOwnedBy(c);
-        if (c.onEnableDelivered_) {
-            c.onEnableDelivered_ = false;
-            Engine::Guard(&c, "OnDisable", [&] { c.OnDisable(); });
-        }
-    }
-    for (std::size_t i = 0; i < object.transform_->children_.size(); ++i)
-        Deactivate(object.transform_->children_[i]->gameObject());
-}
-
-void Lifecycle::SetComponentEnabled(Component& c, bool enabled) {
-    c.enabled_ = enabled;
-    GameObject& object = c.gameObject();
-    if (object.isTemplate_ || object.staged_ || !object.scene_ || c.destroyed_) return;
-    if (enabled) {
-        if (object.activeInHierarchy()) StartComponent(c);
-    } else if (c.onEnableDelivered_) {
-        c.onEnableDelivered_ = false;
-        Engine::Guard(&c, "OnDisable", [&] { c.OnDisable(); });
-    }
-}
-
-template <class Hook>
-void Lifecycle::ForEachLive(Hook hook) {
-    auto& list = E().components;
-    const std::size_t count = list.size();  // components added during the pass wait for the next
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c && c->started_ && c->onEnableDelivered_) hook(*c);
-    }
-}
-
-void Lifecycle::Forget(Component& c) {
-    auto& list = E().components;
-    if (c.updateIndex_ >= 0 && c.updateIndex_ < static_cast<int>(list.size()) && list[c.updateIndex_] == &c)
-        list[c.updateIndex_] = nullptr;
-    std::replace(E().pendingStart.begin(), E().pendingStart.end(), &c, static_cast<Component*>(nullptr));
-    c.updateIndex_ = -1;
-}
-
-void Lifecycle::RunOnDestroy(GameObject& object) {
-    for (std::size_t i = object.components_.size(); i-- > 0;) {
-        Component& c = *object.components_[i];
-        if (c.destroyed_) continue;
-        c.destroyed_ = true;
-        if (c.awoken_) Engine::Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
-        Forget(c);
-    }
-    for (std::size_t i = 0; i < object.transform_->children_.size(); ++i)
-        RunOnDestroy(object.transform_->children_[i]->gameObject());
-}
-
-void Lifecycle::CollectHierarchy(GameObject& object, std::vector<GameObject*>& out) {
-    out.push_back(&object);
-    for (Transform* child : object.transform().children()) CollectHierarchy(child->gameObject(), out);
-}
-
-void Lifecycle::DestroyObjectNow(GameObject& object) {
-    if (object.destroyRequested_ && !object.scene_) return;
-    object.destroyRequested_ = true;
-    if (object.scene_ && !object.staged_ && !object.isTemplate_) {
-        if (object.activeInHierarchy()) Deactivate(object);
-        RunOnDestroy(object);
-    }
-    // Detach from the parent or the scene's roots, then delete the whole hierarchy.
-    Transform& t = object.transform();
-    if (t.parent_) {
-        std::erase(t.parent_->children_, &t);
-        t.parent_ = nullptr;
-    } else if (object.scene_) {
-        object.scene_->RemoveRoot(t);
-    }
-    std::vector<GameObject*> doomed;
-    CollectHierarchy(object, doomed);
-    Scene* scene = object.scene_;
-    std::vector<std::unique_ptr<GameObject>> owned;
-    for (GameObject* o : doomed)
-        if (scene)
-            if (auto released = scene->Release(*o)) owned.push_back(std::move(released));
-    // Children first, so no transform points at a deleted parent while it goes.
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it) it->reset();
-}
-
-void Lifecycle::DestroyComponentNow(Component& c) {
-    if (dynamic_cast<Transform*>(&c)) {
-        Log::Error("a transform cannot be destroyed on its own; destroy " + c.gameObject().describe() + " instead");
-        return;
-    }
-    GameObject& object = c.gameObject();
-    if (!c.destroyed_) {
-        RoutineScheduler::StopOwnedBy(c);
-        if (c.onEnableDelivered_) {
-            c.onEnableDelivered_ = false;
-            Engine::Guard(&c, "OnDisable", [&] { c.OnDisable(); });
-        }
-        c.destroyed_ = true;
-        if (c.awoken_) Engine::Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
-        Forget(c);
-    }
-    auto& list = object.components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);
-}
-
-void Lifecycle::DiscardSilently(std::vector<std::unique_ptr<GameObject>>& objects) {
-    for (auto& o : objects) o->transform().children_.clear();
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) it->reset();
-    objects.clear();
-}
-
-void Lifecycle::Commit(std::vector<std::unique_ptr<GameObject>> objects, Scene& scene) {
-    std::vector<GameObject*> roots;
-    for (auto& o : objects) {
-        o->staged_ = false;
-        if (!o->transform().parent()) {
-            roots.push_back(o.get());
-            scene.AddRoot(o->transform());
-        }
-        scene.Adopt(std::move(o));
-    }
-    for (GameObject* root : roots) Activate(*root);
-}
-
-// ---- destruction requests ------------------------------------------------------------------------
-
-void Destroy(Object& target, float delay) {
-    if (delay > 0.0f) {
-        E().delayedDestroys.push_back({Ref<Object>(&target), Time::time() + delay});
-        return;
-    }
-    E().destroyQueue.emplace_back(&target);
-}
-
-void DestroyImmediate(Object& target) {
-    if (auto* object = dynamic_cast<GameObject*>(&target)) {
-        Lifecycle::DestroyObjectNow(*object);
-    } else if (auto* component = dynamic_cast<Component*>(&target)) {
-        Lifecycle::DestroyComponentNow(*component);
-    } else {
-        Log::Error("DestroyImmediate: " + target.describe() + " is not a scene object or component");
-    }
-}
-
-void DontDestroyOnLoad(GameObject& object) {
-    EnsureScenes();
-    if (object.transform().parent()) {
-        Log::Warning("DontDestroyOnLoad only works for top-level objects; " + object.describe() + " has a parent");
-        return;
-    }
-    Scene* from = object.scene();
-    Scene& to = *E().persistent;
-    if (!from || from == &to) return;
-    std::vector<GameObject*> moving;
-    Lifecycle::CollectHierarchy(object, moving);
-    from->RemoveRoot(object.transform());
-    to.AddRoot(object.transform());
-    for (GameObject* o : moving) to.Adopt(from->Release(*o));
-}
-
-namespace {
-void ProcessDestroyQueue() {
-    EngineState& e = E();
-    // Destroying can request more destruction (OnDestroy hooks); go until the queue is empty.
-    while (!e.destroyQueue.empty()) {
-        std::vector<Ref<Object>> batch;
-        batch.swap(e.destroyQueue);
-        for (const Ref<Object>& ref : batch) {
-            Object* target = ref.get();
-            if (!target) continue;
-            if (auto* object = dynamic_cast<GameObject*>(target)) {
-                Lifecycle::DestroyObjectNow(*object);
-            } else if (auto* component = dynamic_cast<Component*>(target)) {
-                Lifecycle::DestroyComponentNow(*component);
-            }
-        }
-    }
-}
-
-}  // namespace
-
-void Lifecycle::CompactComponents() {
-    auto& list = E().components;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!list[i]) continue;
-        list[i]->updateIndex_ = static_cast<int>(out);
-        list[out++] = list[i];
-    }
-    list.resize(out);
-    std::erase(E().pendingStart, nullptr);
-}
-
-namespace {
-void UnloadScene(Scene& scene) {
-    // Copy the roots: destroying edits the list.
-    std::vector<Transform*> roots = scene.roots();
-    for (Transform* root : roots) Lifecycle::DestroyObjectNow(root->gameObject());
-}
-
-}  // namespace
-
-void Lifecycle::RunStarts() {
-    auto& pending = E().pendingStart;
-    // Components created by a Start are started in this pass as well.
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        Component* c = pending[i];
-        if (!c || c->started_ || c->destroyed_) continue;
-        if (!c->onEnableDelivered_) continue;  // stays pending until enabled
-        c->started_ = true;
-        pending[i] = nullptr;
-        Engine::Guard(c, "Start", [c] { c->Start(); });
-    }
-    std::erase(pending, nullptr);
-}
-
-void Lifecycle::BroadcastQuit() {
-    auto& list = E().components;
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = list[i]; c && !c->destroyed_)
-            Engine::Guard(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
-}
-
-void Lifecycle::RunUpdates() {
-    ForEachLive([](Component& c) { Engine::Guard(&c, "Update", [&] { c.Update(); }); });
-    ForEachLive([](Component& c) { Engine::Guard(&c, "LateUpdate", [&] { c.LateUpdate(); }); });
-}
-
-void Lifecycle::RunFixedSteps() {
-    EngineState& e = E();
-    e.fixedAccumulator += Time::deltaTime();
-    const double step = Time::fixedDeltaTime();
-    while (e.fixedAccumulator + 1e-9 >= step) {
-        e.fixedAccumulator -= step;
-        Time::inFixedStep_ = true;
-        ForEachLive([](Component& c) { Engine::Guard(&c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-        for (EngineModule* m : e.modules) m->FixedStep(static_cast<float>(step));
-        Time::inFixedStep_ = false;
-        for (EngineModule* m : e.modules) m->DeliverNotices();
-    }
-}
-
-namespace {
-void RunDelayedDestroys() {
-    auto& list = E().delayedDestroys;
-    for (auto it = list.begin(); it != list.end();) {
-        if (!it->target) {
-            it = list.erase(it);
-        } else if (Time::time() + kTimeSlack >= it->dueAt) {
-            E().destroyQueue.push_back(it->target);
-            it = list.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-}  // namespace
 
 // ---- scenes --------------------------------------------------------------------------------------
 

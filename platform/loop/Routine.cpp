@@ -2,12 +2,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/objects/Component.h"
-#include "platform/loop/Engine.h"
-#include "platform/objects/GameObject.h"
 #include "platform/Log.h"
-#include "platform/loop/internal/RoutineScheduler.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/RoutineScheduler.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
 
 /// One running routine: the top coroutine, the innermost one now waiting, and its wait.
 struct RoutineState {

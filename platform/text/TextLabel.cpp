@@ -2,7 +2,6 @@
 
 void TextLabel::Reflect(Fields<TextLabel>& f) { ReflectLabel(f); }
 BALLCHAIN_COMPONENT(TextLabel);
-BALLCHAIN_COMPONENT(UIText);
 
 void TextLabel::setText(std::string text) { text_ = std::move(text); }
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scenes/Reflection.h"
 #include "platform/render/LiveList.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/text/RichText.h"
 #include "platform/ui/Graphic.h"
 
@@ -69,10 +69,4 @@ private:
     mutable std::string parsedText_;
     mutable Color parsedColor_;
     mutable bool parsed_ = false;
-};
-
-/// An interface text: a TextLabel meant for a Canvas (the same drawing and fields).
-class UIText final : public TextLabel {
-public:
-    static void Reflect(Fields<UIText>& f) { ReflectLabel(f); }
 };

@@ -1,7 +1,8 @@
+#include "util/TestSceneLoader.h"
+
 #include "platform/scenes/Reflection.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
-#include "util/Singletons.h"
 
 BALLCHAIN_COMPONENT(TestSceneLoader);
 

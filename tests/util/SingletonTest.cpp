@@ -7,6 +7,7 @@
 #include "platform/scenes/SceneObjects.h"
 #include "support/GameHarness.h"
 #include "util/Singletons.h"
+#include "util/TestSceneLoader.h"
 
 namespace {
 class Audio final : public MorvGames::Utils::Singleton<Audio> {};

@@ -1,6 +1,7 @@
 #pragma once
 #ifndef BALLCHAIN_ENGINE_INTERNALS
-#error "platform/loop/internal/Lifecycle.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/loop/"
+#error \
+    "platform/loop/internal/Lifecycle.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/loop/"
 #endif
 // Engine-internal: the lifecycle steps shared by the scene loader, instantiation, activation
 // and destruction. Game code never includes this.

@@ -6,9 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/objects/GameObject.h"
 #include "platform/Log.h"
-#include "platform/scenes/Reflection.h"
+#include "platform/objects/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -16,6 +15,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/backend/Convert.h"
 #include "platform/physics/backend/World.h"
+#include "platform/scenes/Reflection.h"
 
 BALLCHAIN_COMPONENT(BoxCollider);
 BALLCHAIN_COMPONENT(SphereCollider);

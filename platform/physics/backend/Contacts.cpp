@@ -2,12 +2,12 @@
 #include <algorithm>
 
 #include "platform/objects/GameObject.h"
-#include "platform/scenes/SceneObjects.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/backend/Convert.h"
 #include "platform/physics/backend/World.h"
+#include "platform/scenes/SceneObjects.h"
 
 namespace {
 constexpr float kTouchDistance = 1e-3f;  // points closer than this count as touching

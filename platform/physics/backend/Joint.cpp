@@ -3,14 +3,14 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/objects/GameObject.h"
 #include "platform/Log.h"
-#include "platform/scenes/Reflection.h"
-#include "platform/scenes/SceneObjects.h"
+#include "platform/objects/GameObject.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/backend/Convert.h"
 #include "platform/physics/backend/World.h"
+#include "platform/scenes/Reflection.h"
+#include "platform/scenes/SceneObjects.h"
 
 BALLCHAIN_COMPONENT(ConfigurableJoint);
 

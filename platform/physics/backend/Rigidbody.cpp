@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/objects/GameObject.h"
 #include "platform/Log.h"
-#include "platform/scenes/Reflection.h"
+#include "platform/objects/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/backend/Convert.h"
 #include "platform/physics/backend/World.h"
+#include "platform/scenes/Reflection.h"
 
 BALLCHAIN_COMPONENT(Rigidbody);
 

@@ -1,0 +1,3 @@
+#include "platform/text/UIText.h"
+
+BALLCHAIN_COMPONENT(UIText);
