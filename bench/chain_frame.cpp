@@ -16,15 +16,15 @@
 #include <sstream>
 #include <string>
 
-#include "platform/scenes/AssetDatabase.h"
-#include "platform/loop/Engine.h"
-#include "platform/input/internal/InputFeed.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/scenes/Reflection.h"
-#include "platform/scenes/SceneObjects.h"
+#include "platform/input/internal/InputFeed.h"
+#include "platform/loop/Engine.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/scenes/Reflection.h"
+#include "platform/scenes/SceneObjects.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
 

@@ -19,12 +19,12 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
-#include "platform/scenes/AssetDatabase.h"
-#include "platform/loop/Engine.h"
-#include "platform/input/internal/InputFeed.h"
 #include "platform/Random.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/SdlWindow.h"
+#include "platform/input/internal/InputFeed.h"
+#include "platform/loop/Engine.h"
+#include "platform/scenes/AssetDatabase.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

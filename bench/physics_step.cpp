@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "platform/Random.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Physics.h"

@@ -15,10 +15,10 @@
 
 #include "persistence/Encryption.h"
 #include "persistence/Resource.h"
-#include "platform/loop/Application.h"
-#include "platform/files/Files.h"
 #include "platform/Log.h"
 #include "platform/crypto/RandomBytes.h"
+#include "platform/files/Files.h"
+#include "platform/loop/Application.h"
 
 using MorvGames::SaveSystem::Encryption;
 namespace fs = std::filesystem;

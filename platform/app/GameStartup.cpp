@@ -1,13 +1,13 @@
 #include "platform/app/GameStartup.h"
 
-#include "platform/loop/Application.h"
-#include "platform/scenes/AssetDatabase.h"
-#include "platform/loop/Engine.h"
-#include "platform/input/internal/InputFeed.h"
 #include "platform/Log.h"
-#include "platform/files/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/app/TraceFile.h"
+#include "platform/files/PlayerPrefs.h"
+#include "platform/input/internal/InputFeed.h"
+#include "platform/loop/Application.h"
+#include "platform/loop/Engine.h"
+#include "platform/scenes/AssetDatabase.h"
 
 bool StartGame(const AppOptions& options) {
     Log::SetEcho(!options.quiet);

@@ -1,11 +1,11 @@
 #include "platform/app/HeadlessApp.h"
 
-#include "platform/loop/Application.h"
-#include "platform/loop/Engine.h"
 #include "platform/Log.h"
-#include "platform/loop/Time.h"
 #include "platform/app/GameStartup.h"
 #include "platform/app/InputScript.h"
+#include "platform/loop/Application.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 
 int RunHeadless(const AppOptions& options) {
     InputScript script;

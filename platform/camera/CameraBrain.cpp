@@ -1,7 +1,7 @@
 #include "platform/camera/CameraBrain.h"
 
-#include "platform/objects/GameObject.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
 #include "platform/render/Camera.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/objects/Component.h"
-#include "platform/scenes/Reflection.h"
 #include "platform/camera/CameraBlend.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/objects/Component.h"
+#include "platform/scenes/Reflection.h"
 
 /// Sits on the main camera and moves it to the live virtual camera's pose each frame, after
 /// the frame calls. When another shot goes live it blends there with `defaultBlend` (style

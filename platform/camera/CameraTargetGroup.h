@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/objects/Component.h"
 #include "platform/Math.h"
+#include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
 #include "platform/scenes/Reflection.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/camera/CameraTargetGroup.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
-#include "platform/camera/CameraTargetGroup.h"
 
 namespace {
 std::uint64_t g_activations = 0;

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/objects/Component.h"
 #include "platform/Math.h"
-#include "platform/scenes/Reflection.h"
+#include "platform/objects/Component.h"
 #include "platform/render/LiveList.h"
+#include "platform/scenes/Reflection.h"
 
 class Transform;
 

@@ -3,17 +3,17 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/loop/AppEvents.h"
-#include "platform/loop/Application.h"
-#include "platform/loop/Engine.h"
-#include "platform/input/internal/InputFeed.h"
 #include "platform/Log.h"
-#include "platform/loop/Time.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/SdlWindow.h"
+#include "platform/input/internal/InputFeed.h"
+#include "platform/loop/AppEvents.h"
+#include "platform/loop/Application.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 #include "platform/render/DebugDraw.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "platform/loop/Engine.h"
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/FrameTargets.h"
 #include "platform/desktop/InterfaceRenderer.h"
 #include "platform/desktop/SceneRenderer.h"
+#include "platform/loop/Engine.h"
 
 /// The render step of the frame (an engine module): the scene, then the interface, into the
 /// offscreen frame; the app loop presents it after the frame. Drawing is skipped while the

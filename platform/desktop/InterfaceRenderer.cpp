@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/desktop/Shaders.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
-#include "platform/desktop/Shaders.h"
 #include "platform/text/TextLabel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

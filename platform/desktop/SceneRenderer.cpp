@@ -4,17 +4,17 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/objects/GameObject.h"
-#include "platform/scenes/SceneObjects.h"
-#include "platform/objects/Transform.h"
 #include "platform/camera/CameraTargetGroup.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/desktop/Shaders.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/scenes/SceneObjects.h"
 #include "platform/text/TextLabel.h"
 #include "platform/ui/Canvas.h"
 

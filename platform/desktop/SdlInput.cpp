@@ -1,7 +1,7 @@
 #include "platform/desktop/SdlInput.h"
 
-#include "platform/loop/AppEvents.h"
 #include "platform/input/internal/InputFeed.h"
+#include "platform/loop/AppEvents.h"
 
 namespace {
 KeyCode ToKey(SDL_Keycode key) {

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/loop/Application.h"
-#include "platform/files/Files.h"
 #include "platform/Log.h"
+#include "platform/files/Files.h"
+#include "platform/loop/Application.h"
 
 namespace {
 struct Store {

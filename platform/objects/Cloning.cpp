@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/objects/GameObject.h"
 #include "platform/loop/internal/Lifecycle.h"
+#include "platform/objects/GameObject.h"
 #include "platform/scenes/Reflection.h"
 
 std::vector<std::unique_ptr<GameObject>> Cloning::CloneHierarchy(const GameObject& original) {

@@ -1,11 +1,11 @@
 #include "platform/objects/Component.h"
 
 #include "platform/loop/Engine.h"
-#include "platform/objects/GameObject.h"
-#include "platform/loop/internal/Lifecycle.h"
-#include "platform/scenes/Reflection.h"
-#include "platform/loop/internal/RoutineScheduler.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/Lifecycle.h"
+#include "platform/loop/internal/RoutineScheduler.h"
+#include "platform/objects/GameObject.h"
+#include "platform/scenes/Reflection.h"
 
 Component::Component() = default;
 

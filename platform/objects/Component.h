@@ -3,8 +3,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/objects/Object.h"
 #include "platform/loop/Routine.h"
+#include "platform/objects/Object.h"
 
 class GameObject;
 class Transform;

@@ -2,8 +2,8 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/loop/internal/Lifecycle.h"
-#include "platform/scenes/Reflection.h"
 #include "platform/objects/Transform.h"
+#include "platform/scenes/Reflection.h"
 
 GameObject::GameObject() {
     auto transform = std::make_unique<Transform>();

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/objects/Component.h"
 #include "platform/Math.h"
+#include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Transform.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/objects/GameObject.h"
 #include "platform/loop/internal/Lifecycle.h"
+#include "platform/objects/GameObject.h"
 #include "platform/scenes/Scene.h"
 
 Transform::Transform() = default;

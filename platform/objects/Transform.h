@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/objects/Component.h"
 #include "platform/Math.h"
+#include "platform/objects/Component.h"
 
 /// Position, rotation and scale of a scene object, relative to its parent, and the hierarchy.
 /// World values are computed from the parent chain on each read.

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/scenes/Reflection.h"
 #include "platform/physics/Collider.h"
+#include "platform/scenes/Reflection.h"
 
 /// A box of `size` (local units, scaled by the transform) around `center`.
 class BoxCollider final : public Collider {

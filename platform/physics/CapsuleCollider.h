@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/scenes/Reflection.h"
 #include "platform/physics/Collider.h"
+#include "platform/scenes/Reflection.h"
 
 /// A capsule around `center`: `height` is the full length including both caps, along the local
 /// axis `direction` (0 = x, 1 = y, 2 = z). A height below 2 × radius makes a sphere.

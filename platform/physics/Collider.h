@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/objects/Component.h"
 #include "platform/Math.h"
+#include "platform/objects/Component.h"
 
 class Rigidbody;
 struct ColliderState;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scenes/Reflection.h"
 #include "platform/physics/Collider.h"
+#include "platform/scenes/Reflection.h"
 
 /// A triangle mesh in the object's local space (scaled by the transform), for static or kinematic
 /// geometry such as a track. With `convex` set, the convex hull of the vertices is used instead,

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/scenes/Reflection.h"
 #include "platform/physics/Collider.h"
+#include "platform/scenes/Reflection.h"
 
 /// A sphere of `radius` around `center`, scaled by the largest axis of the transform's scale.
 class SphereCollider final : public Collider {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/objects/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
 
 void Camera::Reflect(Fields<Camera>& f) {

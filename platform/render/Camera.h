@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/objects/Component.h"
 #include "platform/Math.h"
-#include "platform/scenes/Reflection.h"
+#include "platform/objects/Component.h"
 #include "platform/render/LiveList.h"
+#include "platform/scenes/Reflection.h"
 
 /// A ray from the camera through a screen point, in world space.
 struct CameraRay {

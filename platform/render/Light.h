@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/objects/Component.h"
 #include "platform/Math.h"
-#include "platform/scenes/Reflection.h"
+#include "platform/objects/Component.h"
 #include "platform/render/LiveList.h"
+#include "platform/scenes/Reflection.h"
 
 /// The sun: a directional light shining along its transform's forward, with the ambient light
 /// of the sky that fills the shadowed sides, and a shadow cast onto the scene.

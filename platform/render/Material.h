@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scenes/DataAsset.h"
 #include "platform/Math.h"
+#include "platform/scenes/DataAsset.h"
 #include "platform/scenes/Reflection.h"
 
 /// How a surface looks: named colour properties ("_Color" is the main colour, multiplied with

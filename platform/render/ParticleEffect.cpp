@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/objects/GameObject.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
 
 void ParticleEffect::Reflect(Fields<ParticleEffect>& f) {

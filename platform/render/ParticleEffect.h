@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/objects/Component.h"
-#include "platform/scenes/Reflection.h"
 #include "platform/render/LiveList.h"
+#include "platform/scenes/Reflection.h"
 
 /// Where live particles are kept: with the effect's object (they move with it, speed lines) or
 /// in the world (they stay where they were emitted, a pop left behind).

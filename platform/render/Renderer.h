@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "platform/objects/Component.h"
-#include "platform/scenes/Reflection.h"
 #include "platform/render/Material.h"
+#include "platform/scenes/Reflection.h"
 
 /// Base of everything drawn with a material. The component's enabled flag shows or hides it.
 ///

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/scenes/DataAsset.h"
-#include "platform/files/Files.h"
-#include "platform/objects/GameObject.h"
-#include "platform/loop/internal/Lifecycle.h"
 #include "platform/Log.h"
+#include "platform/files/Files.h"
+#include "platform/loop/internal/Lifecycle.h"
+#include "platform/objects/GameObject.h"
+#include "platform/scenes/DataAsset.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/scenes/internal/SceneBuilder.h"
 #include "platform/scenes/internal/SceneLoading.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/scenes/DataAsset.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
+#include "platform/scenes/DataAsset.h"
 
 namespace field_detail {
 [[noreturn]] void Fail(const std::string& expected, const Json& got);

@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "platform/scenes/AssetDatabase.h"
-#include "platform/objects/internal/Cloning.h"
-#include "platform/objects/GameObject.h"
 #include "platform/loop/internal/Lifecycle.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/internal/Cloning.h"
+#include "platform/scenes/AssetDatabase.h"
 
 namespace {
 const std::set<std::string> kNodeKeys = {"name",  "active",     "layer",    "position", "rotation",

@@ -1,7 +1,7 @@
 #include "platform/scenes/internal/SceneCommit.h"
 
-#include "platform/objects/GameObject.h"
 #include "platform/loop/internal/Lifecycle.h"
+#include "platform/objects/GameObject.h"
 #include "platform/scenes/Scene.h"
 
 void SceneCommit::Attach(std::vector<std::unique_ptr<GameObject>> objects, Scene& scene, Transform* parent) {

@@ -1,9 +1,9 @@
 #include "platform/scenes/internal/SceneLoading.h"
 
-#include "platform/scenes/AssetDatabase.h"
-#include "platform/objects/GameObject.h"
-#include "platform/loop/internal/Lifecycle.h"
 #include "platform/Log.h"
+#include "platform/loop/internal/Lifecycle.h"
+#include "platform/objects/GameObject.h"
+#include "platform/scenes/AssetDatabase.h"
 #include "platform/scenes/internal/SceneBuilder.h"
 
 namespace {

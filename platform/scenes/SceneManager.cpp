@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/scenes/AssetDatabase.h"
 #include "platform/loop/Engine.h"
+#include "platform/scenes/AssetDatabase.h"
 #include "platform/scenes/internal/SceneLoading.h"
 
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(AssetDatabase::BuildList().size()); }

@@ -1,7 +1,7 @@
 #include "platform/scenes/SceneObjects.h"
 
-#include "platform/objects/internal/Cloning.h"
 #include "platform/loop/internal/Lifecycle.h"
+#include "platform/objects/internal/Cloning.h"
 #include "platform/scenes/internal/SceneCommit.h"
 
 namespace {

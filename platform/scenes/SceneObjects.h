@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "platform/Math.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/Math.h"
 #include "platform/objects/Transform.h"
 
 /// Copies `original` (a template or a live object) with all its children and components. The

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include <memory>
-#include "platform/objects/Component.h"
 #include "platform/Math.h"
+#include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
 #include "platform/scenes/Reflection.h"
 

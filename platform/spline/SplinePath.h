@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/objects/Component.h"
 #include "platform/Math.h"
+#include "platform/objects/Component.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/spline/CatmullRom.h"
 #include "platform/spline/SplineSample.h"

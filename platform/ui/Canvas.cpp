@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/objects/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIRect.h"

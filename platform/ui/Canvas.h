@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/objects/Component.h"
-#include "platform/scenes/Reflection.h"
 #include "platform/render/LiveList.h"
+#include "platform/scenes/Reflection.h"
 
 /// The root of a screen-space interface. Its children are laid out in canvas units, scaled to
 /// the screen from `referenceResolution`: the scale blends between matching the width (0) and

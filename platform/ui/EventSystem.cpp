@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/loop/Engine.h"
-#include "platform/objects/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

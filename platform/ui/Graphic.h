@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/objects/Component.h"
 #include "platform/Math.h"
+#include "platform/objects/Component.h"
 #include "platform/scenes/Reflection.h"
 
 /// Something an interface or in-world label draws with a colour: images and texts. Fades

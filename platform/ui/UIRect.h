@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/objects/Component.h"
 #include "platform/Math.h"
+#include "platform/objects/Component.h"
 #include "platform/scenes/Reflection.h"
 
 /// The rectangle of an interface object, placed against its parent's rectangle by anchors.

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "platform/scenes/AssetDatabase.h"
 #include "platform/Log.h"
 #include "platform/app/HeadlessApp.h"
+#include "platform/scenes/AssetDatabase.h"
 #if BALLCHAIN_HAS_DESKTOP
 #include "platform/desktop/DesktopApp.h"
 #endif

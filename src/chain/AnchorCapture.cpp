@@ -2,10 +2,10 @@
 
 #include "chain/AnchorPositionData.h"
 #include "chain/Balls.h"
-#include "platform/scenes/AssetDatabase.h"
 #include "platform/loop/Engine.h"
-#include "platform/scenes/SceneObjects.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/scenes/SceneObjects.h"
 
 bool CaptureAnchors(const std::string& scenePath, AnchorPositionData& data, std::string& error) {
     AssetDatabase::SetBuildList({scenePath});

@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/scenes/DataAsset.h"
 #include "platform/Math.h"
 #include "platform/objects/Object.h"
-#include "platform/scenes/Reflection.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/scenes/DataAsset.h"
+#include "platform/scenes/Reflection.h"
 
 /// Joint anchors captured from a reference chain. New balls take them in order while some have
 /// not been handed out, then at random. The index is state of the asset, shared by every scene.

@@ -9,10 +9,10 @@
 #include "flow/EventManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/scenes/SceneObjects.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/scenes/SceneObjects.h"
 #include "platform/spline/SplineMesh.h"
 
 BALLCHAIN_COMPONENT(Balls);

@@ -1,16 +1,16 @@
 #pragma once
 #include <vector>
 
+#include "platform/camera/CameraTargetGroup.h"
+#include "platform/loop/Routine.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
-#include "platform/scenes/Reflection.h"
-#include "platform/loop/Routine.h"
-#include "platform/camera/CameraTargetGroup.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/scenes/Reflection.h"
 
 /// One ball of the chain: a rigid body hanging by a configurable joint from the chain's holder.
 /// It picks a random look, joins the camera group, retunes its joint springs with the chain's

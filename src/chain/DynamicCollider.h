@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/objects/Component.h"
 #include "platform/Math.h"
+#include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
-#include "platform/scenes/Reflection.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplineMesh.h"
 

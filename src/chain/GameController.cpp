@@ -6,12 +6,12 @@
 
 #include "chain/Balls.h"
 #include "flow/EventManager.h"
-#include "platform/input/Input.h"
 #include "platform/Random.h"
-#include "platform/scenes/SceneObjects.h"
+#include "platform/input/Input.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/scenes/SceneObjects.h"
 
 BALLCHAIN_COMPONENT(GameController);
 

@@ -2,16 +2,16 @@
 #include <vector>
 
 #include "chain/AnchorPositionData.h"
+#include "platform/Math.h"
+#include "platform/camera/CameraTargetGroup.h"
+#include "platform/loop/Routine.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
-#include "platform/Math.h"
 #include "platform/objects/Object.h"
-#include "platform/scenes/Reflection.h"
-#include "platform/loop/Routine.h"
-#include "platform/camera/CameraTargetGroup.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/spline/SplineFollower.h"
 
 /// The chain's controller, on the object the path follower moves along the track. It turns the

@@ -1,7 +1,7 @@
 #include "flow/EventManager.h"
 
-#include "platform/objects/GameObject.h"
 #include "platform/app/TraceFile.h"
+#include "platform/objects/GameObject.h"
 
 namespace {
 // Payloads are built only when a trace is being written: raises stay allocation-free otherwise.

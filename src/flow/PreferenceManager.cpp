@@ -1,7 +1,7 @@
 #include "flow/PreferenceManager.h"
 
-#include "platform/loop/Engine.h"
 #include "platform/files/PlayerPrefs.h"
+#include "platform/loop/Engine.h"
 
 BALLCHAIN_COMPONENT(PreferenceManager);
 

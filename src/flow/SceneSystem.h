@@ -1,8 +1,8 @@
 #pragma once
 #include "flow/SceneTypes.h"
+#include "platform/loop/Routine.h"
 #include "platform/objects/Component.h"
 #include "platform/scenes/Reflection.h"
-#include "platform/loop/Routine.h"
 
 /// The scene's role in the flow: the logo scene moves on to the loading scene, the loading scene
 /// loads the level the stored level number selects, a level scene announces its start and loads

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/files/FileReader.h"
 #include "platform/crypto/Aes256Cbc.h"
+#include "platform/files/FileReader.h"
 
 namespace MorvGames::SaveSystem {
 /// Decrypts a file from where it stands to its end.

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/files/Files.h"
 #include "platform/crypto/Aes256Cbc.h"
+#include "platform/files/Files.h"
 
 namespace MorvGames::SaveSystem {
 /// Encrypts everything written to it into a file being written.

@@ -7,14 +7,14 @@
 #include "persistence/CryptoHelpException.h"
 #include "persistence/DecryptingStream.h"
 #include "persistence/EncryptingStream.h"
+#include "platform/crypto/ParallelSha256.h"
+#include "platform/crypto/Pbkdf2.h"
+#include "platform/crypto/RandomBytes.h"
 #include "platform/files/BinaryReader.h"
 #include "platform/files/FileReader.h"
 #include "platform/files/FileWriter.h"
 #include "platform/files/Files.h"
 #include "platform/files/LittleEndian.h"
-#include "platform/crypto/ParallelSha256.h"
-#include "platform/crypto/Pbkdf2.h"
-#include "platform/crypto/RandomBytes.h"
 
 namespace MorvGames::SaveSystem {
 namespace {

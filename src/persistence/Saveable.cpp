@@ -5,11 +5,11 @@
 #include "persistence/Encryption.h"
 #include "persistence/SavePassword.h"
 #include "persistence/TextEncryption.h"
-#include "platform/loop/Application.h"
+#include "platform/Log.h"
 #include "platform/files/FileReader.h"
 #include "platform/files/FileWriter.h"
 #include "platform/files/Files.h"
-#include "platform/Log.h"
+#include "platform/loop/Application.h"
 
 namespace MorvGames::SaveSystem {
 std::string Saveable::Password() { return SavePassword(); }

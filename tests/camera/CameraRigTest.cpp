@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/loop/Engine.h"
-#include "platform/objects/GameObject.h"
-#include "platform/scenes/SceneObjects.h"
-#include "platform/loop/Time.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/CameraTargetGroup.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
+#include "platform/objects/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/scenes/SceneObjects.h"
 
 namespace {
 // A main camera with a brain and shots placed at fixed poses (no targets, no damping).

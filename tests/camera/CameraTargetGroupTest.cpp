@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/camera/CameraTargetGroup.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/GameObject.h"
 #include "platform/scenes/SceneObjects.h"
-#include "platform/camera/CameraTargetGroup.h"
 
 namespace {
 class CameraTargetGroupTest : public ::testing::Test {

@@ -7,8 +7,8 @@
 #include "ChainFixture.h"
 #include "chain/AnchorCapture.h"
 #include "chain/AnchorPositionData.h"
-#include "platform/scenes/AssetDatabase.h"
 #include "platform/Random.h"
+#include "platform/scenes/AssetDatabase.h"
 
 namespace {
 // Anchors a0 .. a4, told apart by their x.

@@ -7,9 +7,9 @@
 #include "chain/GameController.h"
 #include "flow/EventManager.h"
 #include "platform/Log.h"
-#include "platform/scenes/Reflection.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/scenes/Reflection.h"
 
 TEST(Ball, SpeedChangesRetuneTheTemplatesSpringsWithNoDamperAndNoForceCap) {
     ChainFixture chain;

@@ -7,8 +7,8 @@
 #include "chain/Balls.h"
 #include "chain/GameController.h"
 #include "platform/loop/Engine.h"
-#include "platform/scenes/SceneObjects.h"
 #include "platform/objects/Transform.h"
+#include "platform/scenes/SceneObjects.h"
 
 namespace {
 std::string ReadText(const std::filesystem::path& file) {

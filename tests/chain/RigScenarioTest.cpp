@@ -4,11 +4,11 @@
 #include "chain/Balls.h"
 #include "chain/GameController.h"
 #include "flow/EventManager.h"
-#include "platform/scenes/AssetDatabase.h"
-#include "platform/scenes/SceneObjects.h"
 #include "platform/camera/CameraTargetGroup.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/scenes/SceneObjects.h"
 #include "platform/spline/SplineFollower.h"
 
 namespace {

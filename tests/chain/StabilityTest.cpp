@@ -8,9 +8,9 @@
 #include "ChainFixture.h"
 #include "chain/GameController.h"
 #include "platform/Log.h"
-#include "platform/scenes/Reflection.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scenes/Reflection.h"
 #include "platform/spline/SplineFollower.h"
 
 namespace {

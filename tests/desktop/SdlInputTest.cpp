@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "platform/desktop/SdlInput.h"
+#include "platform/input/Input.h"
 #include "platform/loop/AppEvents.h"
 #include "platform/loop/Engine.h"
-#include "platform/input/Input.h"
-#include "platform/desktop/SdlInput.h"
 
 namespace {
 // Window events built by hand: the translation needs no SDL video at all.

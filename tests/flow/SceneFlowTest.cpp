@@ -6,9 +6,9 @@
 #include "flow/SceneSystem.h"
 #include "platform/Log.h"
 #include "platform/files/PlayerPrefs.h"
+#include "platform/loop/Time.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
-#include "platform/loop/Time.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "persistence/CryptoHelpException.h"
-#include "platform/files/BinaryReader.h"
-#include "platform/files/Files.h"
 #include "platform/crypto/CipherError.h"
 #include "platform/crypto/RandomBytes.h"
+#include "platform/files/BinaryReader.h"
+#include "platform/files/Files.h"
 #include "support/TempDir.h"
 
 using MorvGames::SaveSystem::CryptoHelpException;

@@ -8,9 +8,9 @@
 
 #include "persistence/Encryption.h"
 #include "persistence/TextEncryption.h"
+#include "platform/crypto/RandomBytes.h"
 #include "platform/files/Files.h"
 #include "platform/files/LittleEndian.h"
-#include "platform/crypto/RandomBytes.h"
 #include "support/TempDir.h"
 
 using MorvGames::SaveSystem::Encryption;

@@ -9,9 +9,9 @@
 #include "persistence/Encryption.h"
 #include "persistence/Resource.h"
 #include "persistence/Saveable.h"
-#include "platform/files/Files.h"
 #include "platform/Log.h"
 #include "platform/crypto/RandomBytes.h"
+#include "platform/files/Files.h"
 
 using MorvGames::SaveSystem::Encryption;
 using MorvGames::SaveSystem::Resource;

@@ -4,10 +4,10 @@
 
 #include "persistence/Encryption.h"
 #include "persistence/Saveable.h"
-#include "platform/loop/Application.h"
+#include "platform/Log.h"
 #include "platform/files/Files.h"
 #include "platform/files/LittleEndian.h"
-#include "platform/Log.h"
+#include "platform/loop/Application.h"
 
 namespace fs = std::filesystem;
 using MorvGames::SaveSystem::Encryption;

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
-#include "platform/scenes/SceneObjects.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/scenes/SceneObjects.h"
 
 using BodyTest = PhysicsTest;
 

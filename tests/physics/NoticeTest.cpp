@@ -1,7 +1,7 @@
 // Trigger enter/exit and collision-enter notices, delivered after the step to both objects.
 #include "PhysicsFixture.h"
-#include "platform/scenes/SceneObjects.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/scenes/SceneObjects.h"
 
 using NoticeTest = PhysicsTest;
 

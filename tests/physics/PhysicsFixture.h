@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/loop/Engine.h"
-#include "platform/objects/GameObject.h"
 #include "platform/Log.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"

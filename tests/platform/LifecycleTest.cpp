@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/loop/Engine.h"
-#include "platform/objects/GameObject.h"
 #include "platform/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
+#include "platform/objects/GameObject.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/scenes/SceneObjects.h"
-#include "platform/loop/Time.h"
 
 namespace {
 std::vector<std::string> g_calls;

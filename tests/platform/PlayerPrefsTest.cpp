@@ -4,11 +4,11 @@
 
 #include <fstream>
 
-#include "platform/loop/Application.h"
-#include "platform/loop/Engine.h"
-#include "platform/files/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/files/Files.h"
+#include "platform/loop/Application.h"
+#include "platform/loop/Engine.h"
 #include "support/TempDir.h"
 
 TEST(PlayerPrefs, ValuesPersistThroughTheStoreFileAtTheEndOfTheFrame) {

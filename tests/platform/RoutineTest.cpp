@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "flow/GameManager.h"
-#include "platform/objects/GameObject.h"
 #include "platform/Log.h"
-#include "platform/scenes/SceneObjects.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/GameObject.h"
+#include "platform/scenes/SceneObjects.h"
 #include "support/GameHarness.h"
 #include "util/MorvUtility.h"
 

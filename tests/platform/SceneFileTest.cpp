@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/scenes/AssetDatabase.h"
+#include "platform/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/Log.h"
+#include "platform/scenes/AssetDatabase.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"

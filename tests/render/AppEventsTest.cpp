@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/loop/AppEvents.h"
 #include "platform/Log.h"
+#include "platform/loop/AppEvents.h"
 
 // A handler removed during a raise still runs in it; a failing handler does not stop the others.
 TEST(AppEvents, RaiseRunsTheListAsItWasAndTracksVisibility) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "platform/objects/GameObject.h"
 #include "platform/input/internal/InputFeed.h"
+#include "platform/objects/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 

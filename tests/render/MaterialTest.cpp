@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "platform/scenes/AssetDatabase.h"
 #include "platform/objects/GameObject.h"
-#include "platform/scenes/SceneObjects.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/scenes/SceneObjects.h"
 
 namespace {
 class MaterialTest : public RenderFixture {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "platform/objects/GameObject.h"
-#include "platform/scenes/SceneObjects.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/GameObject.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/scenes/SceneObjects.h"
 
 namespace {
 class ParticleEffectTest : public RenderFixture {

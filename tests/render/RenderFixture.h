@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/scenes/AssetDatabase.h"
 #include "platform/loop/Engine.h"
+#include "platform/scenes/AssetDatabase.h"
 #include "support/TempDir.h"
 
 /// A fresh engine with an asset folder of its own; tests write the files they need.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/loop/Engine.h"
-#include "platform/objects/GameObject.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/GameObject.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
 #include "platform/spline/SplinePositioner.h"

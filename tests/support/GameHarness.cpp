@@ -2,13 +2,13 @@
 
 #include <fstream>
 
-#include "platform/loop/Application.h"
-#include "platform/scenes/AssetDatabase.h"
-#include "platform/loop/Engine.h"
-#include "platform/input/internal/InputFeed.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/input/internal/InputFeed.h"
+#include "platform/loop/Application.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/scenes/AssetDatabase.h"
 
 GameHarness::GameHarness(const std::filesystem::path& assetRoot) {
     Engine::Reset();

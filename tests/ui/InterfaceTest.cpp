@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/input/internal/InputFeed.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/objects/GameObject.h"
 #include "platform/Log.h"
+#include "platform/objects/GameObject.h"
 #include "platform/render/Camera.h"
 #include "support/GameHarness.h"
 

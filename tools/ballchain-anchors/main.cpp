@@ -5,9 +5,9 @@
 
 #include "chain/AnchorCapture.h"
 #include "chain/AnchorPositionData.h"
-#include "platform/scenes/AssetDatabase.h"
-#include "platform/loop/Engine.h"
 #include "platform/files/Files.h"
+#include "platform/loop/Engine.h"
+#include "platform/scenes/AssetDatabase.h"
 
 int main(int argc, char** argv) {
     if (argc > 1) AssetDatabase::SetRoot(argv[1]);

@@ -15,10 +15,10 @@
 #include "Failure.h"
 #include "persistence/Encryption.h"
 #include "persistence/SavePassword.h"
-#include "platform/loop/Application.h"
-#include "platform/scenes/AssetDatabase.h"
 #include "platform/files/Files.h"
 #include "platform/files/LittleEndian.h"
+#include "platform/loop/Application.h"
+#include "platform/scenes/AssetDatabase.h"
 
 namespace fs = std::filesystem;
 using MorvGames::SaveSystem::Encryption;

@@ -1,9 +1,9 @@
 #include "Failure.h"
 
 #include "persistence/CryptoHelpException.h"
+#include "platform/crypto/CipherError.h"
 #include "platform/files/BinaryReader.h"
 #include "platform/files/Files.h"
-#include "platform/crypto/CipherError.h"
 
 namespace SaveTool {
 std::string DescribeFailure(const std::exception_ptr& failure) {

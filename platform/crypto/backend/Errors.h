@@ -1,6 +1,7 @@
 #pragma once
 #ifndef BALLCHAIN_ENGINE_INTERNALS
-#error "platform/crypto/backend/Errors.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/crypto/"
+#error \
+    "platform/crypto/backend/Errors.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/crypto/"
 #endif
 // Shared by the OpenSSL backend files only; never included outside platform/crypto/.
 #include <string>

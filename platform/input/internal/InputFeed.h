@@ -1,6 +1,7 @@
 #pragma once
 #ifndef BALLCHAIN_ENGINE_INTERNALS
-#error "platform/input/internal/InputFeed.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/input/"
+#error \
+    "platform/input/internal/InputFeed.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/input/"
 #endif
 #include "platform/input/Input.h"
 

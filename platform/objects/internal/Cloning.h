@@ -1,6 +1,7 @@
 #pragma once
 #ifndef BALLCHAIN_ENGINE_INTERNALS
-#error "platform/objects/internal/Cloning.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/objects/"
+#error \
+    "platform/objects/internal/Cloning.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/objects/"
 #endif
 // Engine-internal: copying object hierarchies through the reflection tables.
 #include <memory>

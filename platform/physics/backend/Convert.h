@@ -1,6 +1,7 @@
 #pragma once
 #ifndef BALLCHAIN_ENGINE_INTERNALS
-#error "platform/physics/backend/Convert.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/physics/"
+#error \
+    "platform/physics/backend/Convert.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/physics/"
 #endif
 // Conversions between the engine's glm types and Bullet's.
 #include <btBulletDynamicsCommon.h>

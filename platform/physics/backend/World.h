@@ -1,6 +1,7 @@
 #pragma once
 #ifndef BALLCHAIN_ENGINE_INTERNALS
-#error "platform/physics/backend/World.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/physics/"
+#error \
+    "platform/physics/backend/World.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/physics/"
 #endif
 // Engine-internal: the Bullet world behind Rigidbody, the colliders, ConfigurableJoint and
 // Physics. Only platform/physics/backend*.cpp include this.
@@ -11,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/loop/Engine.h"
 #include "platform/Math.h"
+#include "platform/loop/Engine.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsStats.h"
 

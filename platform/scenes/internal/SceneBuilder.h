@@ -1,6 +1,7 @@
 #pragma once
 #ifndef BALLCHAIN_ENGINE_INTERNALS
-#error "platform/scenes/internal/SceneBuilder.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/scenes/"
+#error \
+    "platform/scenes/internal/SceneBuilder.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/scenes/"
 #endif
 // Engine-internal: builds scene objects from the JSON of a scene or template file.
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
 #ifndef BALLCHAIN_ENGINE_INTERNALS
-#error "platform/scenes/internal/SceneCommit.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/scenes/"
+#error \
+    "platform/scenes/internal/SceneCommit.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/scenes/"
 #endif
 // Engine-internal: moving objects that a loader or a copy built into a live scene.
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
 #ifndef BALLCHAIN_ENGINE_INTERNALS
-#error "platform/scenes/internal/SceneLoading.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/scenes/"
+#error \
+    "platform/scenes/internal/SceneLoading.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses the public headers of platform/scenes/"
 #endif
 // Engine-internal: turning build-list entries into scenes, now or over the next frames.
 #include <memory>
