@@ -1,6 +1,6 @@
 #include "platform/desktop/FlatVertex.h"
 
-#include <epoxy/gl.h>
+#include "platform/desktop/Gl.h"
 
 #include <cstddef>
 

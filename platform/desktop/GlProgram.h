@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/desktop/Gl.h"
 
 #include <string>
 
@@ -17,10 +17,15 @@ public:
     /// The version lines put before every shader body.
     static constexpr const char* kDesktopHeader = "#version 330 core\nprecision highp float;\n";
     static constexpr const char* kEsHeader = "#version 300 es\nprecision highp float;\n";
+#if defined(__EMSCRIPTEN__)
+    static constexpr const char* kNativeHeader = kEsHeader;  // WebGL 2 takes GLSL ES 3.00 only
+#else
+    static constexpr const char* kNativeHeader = kDesktopHeader;
+#endif
 
     /// Compiles and links; false with `error` naming the stage and the driver's log.
     bool Build(const char* name, const char* vertex, const char* fragment, std::string& error,
-               const char* header = kDesktopHeader);
+               const char* header = kNativeHeader);
     void Use() const { glUseProgram(id_); }
     /// Uniform location, -1 when the driver dropped it (unused).
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }

@@ -55,7 +55,8 @@ bool SceneRenderer::Init(std::string& error) {
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);  // depth only: without these the framebuffer is incomplete in 3.3
+    const GLenum noColor = GL_NONE;
+    glDrawBuffers(1, &noColor);  // depth only: without these the framebuffer is incomplete in 3.3
     glReadBuffer(GL_NONE);
     shadowsOn_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
