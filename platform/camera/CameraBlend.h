@@ -1,30 +1,20 @@
 #pragma once
-#include <utility>
-
 #include "platform/scenes/Reflection.h"
+#include "platform/tween/Ease.h"
 
-/// How a camera change eases from the old shot to the new one.
-enum class CameraBlendStyle { Cut, EaseInOut, EaseIn, EaseOut, HardIn, HardOut, Linear };
-template <>
-struct EnumNames<CameraBlendStyle> {
-    static constexpr std::pair<const char*, CameraBlendStyle> names[] = {
-        {"Cut", CameraBlendStyle::Cut},       {"EaseInOut", CameraBlendStyle::EaseInOut},
-        {"EaseIn", CameraBlendStyle::EaseIn}, {"EaseOut", CameraBlendStyle::EaseOut},
-        {"HardIn", CameraBlendStyle::HardIn}, {"HardOut", CameraBlendStyle::HardOut},
-        {"Linear", CameraBlendStyle::Linear}};
-};
-
-/// A blend: its easing and its length in seconds of game time (0 or Cut = a cut).
+/// How a camera change eases from the old shot to the new one: the curve, by the same ease
+/// names as tweens (Ease::InQuad is the plain ease-in, Ease::OutQuad the ease-out), and the
+/// length in seconds of game time. A time of 0 is a cut.
 struct CameraBlend {
-    CameraBlendStyle style = CameraBlendStyle::EaseInOut;
+    Ease style = Ease::InOutQuad;
     float time = 2.0f;
 
     /// Share of the new shot after fraction `t` (0..1) of the blend: 0 at the start, 1 at the end.
-    /// EaseIn starts slowly and arrives at speed; EaseOut leaves at speed and settles slowly.
-    static float Weight(CameraBlendStyle style, float t);
+    static float Weight(Ease style, float t) { return Evaluate(style, t); }
+    bool isCut() const { return !(time > 0.0f); }
 };
 
-/// Blends in data files: {"style": "EaseIn", "time": 1}.
+/// Blends in data files: {"style": "InQuad", "time": 1}.
 template <>
 struct FieldCodec<CameraBlend> : FieldCodecBase<CameraBlend> {
     static const char* Name() { return "camera blend"; }
@@ -32,7 +22,7 @@ struct FieldCodec<CameraBlend> : FieldCodecBase<CameraBlend> {
         if (!j.is_object()) field_detail::Fail("{\"style\": ..., \"time\": seconds}", j);
         for (const auto& [key, value] : j.items()) {
             if (key == "style")
-                FieldCodec<CameraBlendStyle>::Read(value, v.style, ctx);
+                FieldCodec<Ease>::Read(value, v.style, ctx);
             else if (key == "time")
                 FieldCodec<float>::Read(value, v.time, ctx);
             else
@@ -41,6 +31,6 @@ struct FieldCodec<CameraBlend> : FieldCodecBase<CameraBlend> {
         if (!(v.time >= 0.0f)) throw DataError("a blend time must be 0 or more");
     }
     static Json Write(const CameraBlend& v) {
-        return Json{{"style", FieldCodec<CameraBlendStyle>::Write(v.style)}, {"time", v.time}};
+        return Json{{"style", FieldCodec<Ease>::Write(v.style)}, {"time", v.time}};
     }
 };

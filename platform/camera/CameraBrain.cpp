@@ -35,7 +35,7 @@ void CameraBrain::ManualUpdate(float dt) {
         const Camera* cam = gameObject().GetComponent<Camera>();
         from_ = {t.position(), t.rotation(), cam ? cam->fieldOfView() : next->pose().fieldOfView};
         blend_ = defaultBlend;
-        blending_ = !first && blend_.style != CameraBlendStyle::Cut && blend_.time > 0.0f;
+        blending_ = !first && !blend_.isCut();
         blendElapsed_ = 0.0f;
     } else if (blending_) {
         blendElapsed_ += dt;

@@ -62,13 +62,11 @@ TEST_F(CameraRigTest, BlendsFollowTheDefaultBlendInGameTime) {
     Shot("Start", {0, 0, 0});
     Frames(1);
     struct Case {
-        CameraBlendStyle style;
+        Ease style;
         float atHalf;  // share of the way at half the blend time
     };
-    const Case cases[] = {{CameraBlendStyle::Linear, 0.5f},
-                          {CameraBlendStyle::EaseIn, 1.0f - std::cos(0.5f * 1.5707963f)},
-                          {CameraBlendStyle::EaseOut, std::sin(0.5f * 1.5707963f)},
-                          {CameraBlendStyle::EaseInOut, 0.5f}};
+    // The end zone's camera changes use the plain ease-in and ease-out, by the tweens' names.
+    const Case cases[] = {{Ease::Linear, 0.5f}, {Ease::InQuad, 0.25f}, {Ease::OutQuad, 0.75f}, {Ease::InOutQuad, 0.5f}};
     float x = 0.0f;
     for (const Case& c : cases) {
         brain->defaultBlend = {c.style, 1.0f};
@@ -86,7 +84,7 @@ TEST_F(CameraRigTest, BlendsFollowTheDefaultBlendInGameTime) {
         EXPECT_FALSE(brain->isBlending());
         EXPECT_NEAR(CameraAt().x, x, 1e-4f);
     }
-    brain->defaultBlend = {CameraBlendStyle::Cut, 1.0f};
+    brain->defaultBlend = {Ease::InQuad, 0.0f};  // a blend of no time is a cut
     Shot("Cut", {100, 0, 0});
     Frames(1);
     EXPECT_NEAR(CameraAt().x, 100.0f, 1e-4f);
