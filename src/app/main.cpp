@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "flow/EventTrace.h"
 #include "platform/Log.h"
 #include "platform/app/HeadlessApp.h"
+#include "platform/app/TraceFile.h"
 #include "platform/scenes/AssetDatabase.h"
 #if BALLCHAIN_HAS_DESKTOP
 #include "platform/desktop/DesktopApp.h"
@@ -35,6 +37,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command.options.validate) return Validate(command.options);
+    // With --trace, the event bus reports every raise to the trace file (once it is open).
+    if (command.options.traceFile)
+        EventTrace::Install([](const char* name, const nlohmann::json& payload) {
+            if (TraceFile::IsOpen()) TraceFile::Event(name, payload);
+        });
     if (command.options.headless) return RunHeadless(command.options);
 #if BALLCHAIN_HAS_DESKTOP
     return RunDesktop(command.options);

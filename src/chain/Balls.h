@@ -32,8 +32,6 @@ public:
     void EndGame();
     void DelayedDrag();
 
-    const JointDrive& currentyDrive() const { return _currentyDrive; }
-    const JointDrive& currentzDrive() const { return _currentzDrive; }
     ParticleEffect* deathParticle() const { return _deathParticle.get(); }
 
 protected:

@@ -42,7 +42,6 @@ public:
     const std::vector<Ref<GameObject>>& activeBalls() const { return _activeBalls; }
     float speed() const { return _speed; }
     float springMultiplier() const { return _springMultiplier; }
-    float offset() const { return _offset; }
 
 protected:
     void Awake() override;

@@ -1,14 +1,14 @@
 #include "flow/EventManager.h"
 
-#include "platform/app/TraceFile.h"
+#include "flow/EventTrace.h"
 #include "platform/objects/GameObject.h"
 
 namespace {
-// Payloads are built only when a trace is being written: raises stay allocation-free otherwise.
+// Payloads are built only when a trace sink listens: raises stay allocation-free otherwise.
 void Trace(const char* name) {
-    if (TraceFile::IsOpen()) TraceFile::Event(name);
+    if (EventTrace::Active()) EventTrace::Report(name);
 }
-void Trace(const char* name, const nlohmann::json& payload) { TraceFile::Event(name, payload); }
+void Trace(const char* name, const nlohmann::json& payload) { EventTrace::Report(name, payload); }
 }  // namespace
 
 void EventManager::SceneStartEvent() {
@@ -37,13 +37,13 @@ void EventManager::SceneEndEvent() {
 }
 
 void EventManager::SpeedChangesEvent(float normalizedSpeed, float normalizedInput) {
-    if (TraceFile::IsOpen())
+    if (EventTrace::Active())
         Trace("OnSpeedChanges", {{"normalizedSpeed", normalizedSpeed}, {"normalizedInput", normalizedInput}});
     OnSpeedChanges.Raise(normalizedSpeed, normalizedInput);
 }
 
 void EventManager::BallDeath(GameObject& go) {
-    if (TraceFile::IsOpen()) Trace("OnBallDeath", {{"ball", go.name()}});
+    if (EventTrace::Active()) Trace("OnBallDeath", {{"ball", go.name()}});
     OnBallDeath.Raise(go);
 }
 
@@ -53,17 +53,17 @@ void EventManager::GameOver() {
 }
 
 void EventManager::EndGameBallDeath(GameObject& go) {
-    if (TraceFile::IsOpen()) Trace("OnEndGameDeath", {{"ball", go.name()}});
+    if (EventTrace::Active()) Trace("OnEndGameDeath", {{"ball", go.name()}});
     OnEndGameDeath.Raise(go);
 }
 
 void EventManager::PlayerTravel(float v) {
-    if (TraceFile::IsOpen()) Trace("OnPlayerTravel", {{"fraction", v}});
+    if (EventTrace::Active()) Trace("OnPlayerTravel", {{"fraction", v}});
     OnPlayerTravel.Raise(v);
 }
 
 void EventManager::BallAugment(int v) {
-    if (TraceFile::IsOpen()) Trace("OnBallAugment", {{"amount", v}});
+    if (EventTrace::Active()) Trace("OnBallAugment", {{"amount", v}});
     OnBallAugment.Raise(v);
 }
 

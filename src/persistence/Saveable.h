@@ -20,8 +20,6 @@ public:
     /// Deletes the stored file, if the paths are set and there is one; values in memory stay.
     void RemoveStoredFile();
 
-    /// Full path of the stored file; empty until the asset is initialised.
-    const std::filesystem::path& filePath() const { return _filePath; }
     /// The file name an asset named `s` stores under, with the current password.
     static std::string FileNameFor(const std::string& s);
 

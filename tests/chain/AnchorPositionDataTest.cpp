@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ChainFixture.h"
-#include "chain/AnchorCapture.h"
+#include "AnchorCapture.h"
 #include "chain/AnchorPositionData.h"
 #include "platform/Random.h"
 #include "platform/scenes/AssetDatabase.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "chain/AnchorCapture.h"
+#include "AnchorCapture.h"
 #include "chain/AnchorPositionData.h"
 #include "platform/files/Files.h"
 #include "platform/loop/Engine.h"

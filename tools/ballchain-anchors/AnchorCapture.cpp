@@ -1,4 +1,4 @@
-#include "chain/AnchorCapture.h"
+#include "AnchorCapture.h"
 
 #include "chain/AnchorPositionData.h"
 #include "chain/Balls.h"
