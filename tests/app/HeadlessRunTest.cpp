@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/Command.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -16,15 +17,8 @@ struct ProgramRun {
 };
 
 ProgramRun Ballchain(const std::string& args) {
-    ProgramRun run;
-    const std::string command = std::string(BALLCHAIN_BINARY_DIR) + "/src/ballchain " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const CommandResult run = RunCommand(std::string(BALLCHAIN_BINARY_DIR) + "/src/ballchain " + args + " 2>&1");
+    return {run.exitCode, run.output};
 }
 
 std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "AnchorCapture.h"
+#include "ChainFixture.h"
 #include "chain/AnchorPositionData.h"
 #include "platform/Random.h"
 #include "platform/scenes/AssetDatabase.h"

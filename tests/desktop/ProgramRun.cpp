@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "support/Command.h"
+
 #include <stb_image.h>
 
 #include <array>
@@ -11,12 +13,6 @@
 #include <unistd.h>
 
 namespace {
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 bool HasXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 }  // namespace
 
@@ -30,23 +26,17 @@ ProgramResult RunProgram(const std::vector<std::string>& args, bool display, con
     std::string command = "env";
     if (!display) command += " -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     command += " ASAN_OPTIONS=detect_leaks=0";
-    for (const std::string& e : env) command += " " + Quote(e);
+    for (const std::string& e : env) command += " " + ShellQuote(e);
     command += " timeout 120 ";
     // xvfb-run -a probes for a free display number and then starts the server, so two test
     // programs that start at once can pick the same one; a search start of their own keeps them apart.
     if (display && HasXvfb())
         command += "xvfb-run -a -n " + std::to_string(100 + getpid() % 30000) + " -s '-screen 0 1280x1024x24' ";
-    command += Quote(program);
-    for (const std::string& a : args) command += " " + Quote(a);
+    command += ShellQuote(program);
+    for (const std::string& a : args) command += " " + ShellQuote(a);
     command += " 2>&1";
-    ProgramResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    const CommandResult run = RunCommand(command);
+    return {run.exitCode, run.output};
 }
 
 Image ReadPng(const std::string& path) {

@@ -12,20 +12,11 @@
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/crypto/RandomBytes.h"
 #include "platform/crypto/Sha256.h"
+#include "support/Bytes.h"
 
 using namespace Crypto;
 
 namespace {
-std::string Hex(ByteView bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string text;
-    for (auto b : bytes) {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
-
 Bytes FromHex(std::string_view hex) {
     Bytes bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)

@@ -12,6 +12,7 @@
 #include "platform/crypto/RandomBytes.h"
 #include "platform/files/BinaryReader.h"
 #include "platform/files/Files.h"
+#include "support/Bytes.h"
 #include "support/TempDir.h"
 
 using MorvGames::SaveSystem::CryptoHelpException;
@@ -20,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kPassword = "correct horse";
-
-std::string RandomText(std::size_t size) {
-    std::string text(size, '\0');
-    Crypto::RandomBytes({reinterpret_cast<std::uint8_t*>(text.data()), size});
-    return text;
-}
 
 std::uintmax_t ExpectedFileSize(std::uintmax_t payload) { return 32 + 16 * ((48 + payload) / 16 + 1); }
 

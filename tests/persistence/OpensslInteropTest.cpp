@@ -11,6 +11,8 @@
 #include "platform/crypto/RandomBytes.h"
 #include "platform/files/Files.h"
 #include "platform/files/LittleEndian.h"
+#include "support/Bytes.h"
+#include "support/Command.h"
 #include "support/TempDir.h"
 
 using MorvGames::SaveSystem::Encryption;
@@ -19,26 +21,11 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kPassword = "Tulk$-WXBNp42:~&83{K}T8Y4=6MV?*TDh5r2QHWZNBQ";
 
-std::string Hex(std::string_view bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string text;
-    for (unsigned char b : bytes) {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
-
 // Runs a shell command; returns its standard output, or fails the test.
 std::string Shell(const std::string& command) {
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) throw std::runtime_error("cannot run: " + command);
-    std::string out;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
-    int status = ::pclose(pipe);
-    if (status != 0) throw std::runtime_error("failed (" + std::to_string(status) + "): " + command);
-    return out;
+    const CommandResult run = RunCommand(command);
+    if (run.exitCode != 0) throw std::runtime_error("failed (" + std::to_string(run.exitCode) + "): " + command);
+    return run.output;
 }
 
 bool HaveOpenssl() { return std::system("openssl version >/dev/null 2>&1") == 0; }
@@ -55,12 +42,6 @@ std::string ToolKey(std::string_view salt) {
 }
 
 std::string Sha256ByTool(const fs::path& file) { return Shell("openssl dgst -sha256 -binary '" + file.string() + "'"); }
-
-std::string RandomText(std::size_t size) {
-    std::string text(size, '\0');
-    Crypto::RandomBytes({reinterpret_cast<std::uint8_t*>(text.data()), size});
-    return text;
-}
 
 std::uint64_t Load64(std::string_view bytes) {
     return LittleEndian::Load<std::uint64_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()));

@@ -10,6 +10,7 @@
 #include "persistence/LevelProgression.h"
 #include "persistence/Resource.h"
 #include "platform/files/Files.h"
+#include "support/Command.h"
 
 using MorvGames::SaveSystem::LevelProgression;
 using MorvGames::SaveSystem::Resource;
@@ -21,7 +22,7 @@ struct Result {
     std::string out;
 };
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quote(const fs::path& path) { return ShellQuote(path.string()); }
 
 // The line of `out` that starts with `start`, or "".
 std::string LineOf(const std::string& out, const std::string& start) {
@@ -58,12 +59,8 @@ protected:
 
     Result Tool(const std::string& args) const {
         std::string command = "BALLCHAIN_ASSETS=" + Quote(assets.path()) + " " BALLCHAIN_SAVE_TOOL " " + args + " 2>&1";
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        std::string out;
-        char chunk[4096];
-        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
-        int status = ::pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+        const CommandResult run = RunCommand(command);
+        return {run.exitCode, run.output};
     }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/crypto/RandomBytes.h"
 #include "platform/files/Files.h"
+#include "support/Bytes.h"
 
 using MorvGames::SaveSystem::Encryption;
 using MorvGames::SaveSystem::Resource;
@@ -19,12 +20,6 @@ using MorvGames::SaveSystem::Saveable;
 
 namespace {
 const std::string kCoins = R"("minimum": 0, "maximum": 100, "amount": 3)";
-
-std::string RandomText(std::size_t size) {
-    std::string text(size, '\0');
-    Crypto::RandomBytes({reinterpret_cast<std::uint8_t*>(text.data()), size});
-    return text;
-}
 
 // Sets BALLCHAIN_SAVE_PASSWORD for one scope.
 struct PasswordSetting {
