@@ -70,6 +70,7 @@ void InterfaceRenderer::DrawNode(const Transform& node, float alpha, const FontA
     const GameObject& object = node.gameObject();
     if (!object.activeSelf()) return;
     const UIRect* rect = object.GetComponent<UIRect>();
+    float childAlpha = alpha;
     if (rect) {
         const glm::mat4 world = node.localToWorldMatrix();
         if (const Image* image = object.GetComponent<Image>(); image && image->enabled()) {
@@ -89,6 +90,7 @@ void InterfaceRenderer::DrawNode(const Transform& node, float alpha, const FontA
                       radius, 10.0f);
             }
             if (top.a > 0.0f) Shape(world, rect->rectMin(), rect->rectSize(), top, bottom, radius, 0.0f);
+            if (image->fadeChildren()) childAlpha = alpha * image->alpha();
         }
         if (const TextLabel* label = object.GetComponent<TextLabel>(); label && label->enabled()) {
             text_.clear();
@@ -103,5 +105,6 @@ void InterfaceRenderer::DrawNode(const Transform& node, float alpha, const FontA
             }
         }
     }
-    for (const Transform* child : node.children()) DrawNode(*child, alpha, font);
+    if (childAlpha <= 0.0f) return;
+    for (const Transform* child : node.children()) DrawNode(*child, childAlpha, font);
 }

@@ -11,6 +11,7 @@
 
 void Canvas::Reflect(Fields<Canvas>& f) {
     f.Field("referenceResolution", &Canvas::referenceResolution_)
+        .Field("screenMatchMode", &Canvas::screenMatchMode_)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_)
         .Field("sortingOrder", &Canvas::sortingOrder_);
 }
@@ -20,6 +21,8 @@ float Canvas::scaleFactor() const {
     const float w = std::max(1.0f, static_cast<float>(Screen::width()));
     const float h = std::max(1.0f, static_cast<float>(Screen::height()));
     const float rw = std::max(1.0f, referenceResolution_.x), rh = std::max(1.0f, referenceResolution_.y);
+    if (screenMatchMode_ == ScreenMatchMode::Expand) return std::min(w / rw, h / rh);
+    if (screenMatchMode_ == ScreenMatchMode::Shrink) return std::max(w / rw, h / rh);
     // Blended in log space, so matching halfway treats shrinking and growing alike.
     const float match = Math::Clamp01(matchWidthOrHeight_);
     return std::exp((1.0f - match) * std::log(w / rw) + match * std::log(h / rh));

@@ -3,9 +3,21 @@
 #include "platform/render/LiveList.h"
 #include "platform/scenes/Reflection.h"
 
+/// How a canvas scales its reference resolution to the screen.
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+template <>
+struct EnumNames<ScreenMatchMode> {
+    static constexpr std::pair<const char*, ScreenMatchMode> names[] = {
+        {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+        {"Expand", ScreenMatchMode::Expand},
+        {"Shrink", ScreenMatchMode::Shrink}};
+};
+
 /// The root of a screen-space interface. Its children are laid out in canvas units, scaled to
-/// the screen from `referenceResolution`: the scale blends between matching the width (0) and
-/// the height (1) by `matchWidthOrHeight`. The canvas places its own object at the screen
+/// the screen from `referenceResolution`: with `MatchWidthOrHeight` the scale blends between
+/// matching the width (0) and the height (1) by `matchWidthOrHeight`; `Expand` keeps the whole
+/// reference rectangle on screen (the canvas grows along the screen's longer side), `Shrink`
+/// fills the screen with it (the canvas is cropped along one side). The canvas places its own object at the screen
 /// centre with that scale, so world positions of interface objects are screen pixels.
 /// Widgets are drawn in tree order (later siblings on top); canvases by `sortingOrder`.
 class Canvas final : public Component {
@@ -33,6 +45,7 @@ protected:
 
 private:
     glm::vec2 referenceResolution_{1080.0f, 1920.0f};
+    ScreenMatchMode screenMatchMode_ = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight_ = 0.5f;
     int sortingOrder_ = 0;
 };

@@ -6,6 +6,7 @@ void Image::Reflect(Fields<Image>& f) {
         .Field("cornerRadius", &Image::cornerRadius_)
         .Field("gradient", &Image::gradient_)
         .Field("bottomColor", &Image::bottomColor_)
-        .Field("dropShadow", &Image::dropShadow_);
+        .Field("dropShadow", &Image::dropShadow_)
+        .Field("fadeChildren", &Image::fadeChildren_);
 }
 BALLCHAIN_COMPONENT(Image);

@@ -22,6 +22,9 @@ public:
     /// Colour at the bottom edge when `gradient` is on (alpha taken from the main colour).
     Color bottomColor() const { return bottomColor_; }
     bool dropShadow() const { return dropShadow_; }
+    /// Whether the objects under this one are drawn with this image's alpha too, so that a fade
+    /// of the image (a button) fades its label with it.
+    bool fadeChildren() const { return fadeChildren_; }
 
 private:
     ImageShape shape_ = ImageShape::Rounded;
@@ -29,4 +32,5 @@ private:
     bool gradient_ = false;
     Color bottomColor_ = Color::White();
     bool dropShadow_ = false;
+    bool fadeChildren_ = false;
 };
