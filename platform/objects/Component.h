@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/loop/Routine.h"
 #include "platform/objects/Object.h"
@@ -34,6 +35,10 @@ public:
 
     /// Type name as registered for data files ("GameController"); "" for unregistered types.
     const std::string& typeName() const;
+    /// Problems of the values a data file gave this component that do not refuse the file,
+    /// because the component fails in its own way when it runs; --validate reports them.
+    /// Appends one message per problem.
+    virtual void Audit(std::vector<std::string>& /*problems*/) const {}
     std::string describe() const override;
 
     /// Convenience lookups on this component's object.

@@ -8,6 +8,7 @@
 #include "platform/files/Files.h"
 #include "platform/loop/internal/Lifecycle.h"
 #include "platform/objects/GameObject.h"
+#include "platform/objects/Transform.h"
 #include "platform/scenes/DataAsset.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/scenes/internal/SceneBuilder.h"
@@ -250,16 +251,36 @@ DataAsset& AssetDatabase::AddAsset(std::unique_ptr<DataAsset> asset) {
     return added;
 }
 
+namespace {
+// The problems components report about values that load but will fail when they run.
+void AuditObject(const std::string& file, const GameObject& object, std::vector<std::string>& errors) {
+    for (const auto& component : object.components()) {
+        std::vector<std::string> problems;
+        component->Audit(problems);
+        for (const std::string& p : problems)
+            errors.push_back(file + ": object '" + object.path() + "', component '" + component->typeName() +
+                             "': " + p);
+    }
+}
+void AuditHierarchy(const std::string& file, const GameObject& object, std::vector<std::string>& errors) {
+    AuditObject(file, object, errors);
+    for (const Transform* child : object.transform().children()) AuditHierarchy(file, child->gameObject(), errors);
+}
+}  // namespace
+
 std::vector<std::string> AssetDatabase::ValidateAll() {
     std::vector<std::string> errors;
     std::string error;
     if (!LoadBuildList(error)) errors.push_back(error);
     // Data assets are needed to resolve references from scenes.
     LoadDataAssets(errors);
-    for (int i = 0; i < static_cast<int>(BuildList().size()); ++i) SceneLoading::BuildNow(i, errors);
+    for (int i = 0; i < static_cast<int>(BuildList().size()); ++i)
+        if (auto built = SceneLoading::BuildNow(i, errors))
+            for (const auto& object : built->objects)
+                AuditObject(BuildList()[static_cast<std::size_t>(i)], *object, errors);
     for (const fs::path& file : JsonFilesIn(Root() / "templates")) {
         try {
-            Template(file.stem().string());
+            AuditHierarchy("templates/" + file.filename().string(), Template(file.stem().string()), errors);
         } catch (const DataError& e) {
             errors.push_back(e.what());
         }
