@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "UiFixture.h"
+#include "flow/EventManager.h"
+#include "flow/PreferenceManager.h"
+#include "platform/Log.h"
+#include "platform/files/PlayerPrefs.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Transform.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/scenes/SceneObjects.h"
+#include "platform/text/TextLabel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "ui/UIManager.h"
+
+namespace {
+// Three level scenes behind a logo and a loading scene, as in the game's build list.
+class ScreenManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture.WriteScene("Logo", "Logo");
+        fixture.WriteScene("Loading", "Loading");
+        for (const char* level : {"LevelA", "LevelB", "LevelC"}) fixture.WriteScene(level, "Game");
+        fixture.WriteBuildList({"Logo", "Loading", "LevelA", "LevelB", "LevelC"});
+    }
+    UIManager& ui() const { return fixture.ui(); }
+    UiFixture fixture;
+};
+}  // namespace
+
+// Each scene type shows its own canvas; a scene without a role keeps the template's state.
+TEST_F(ScreenManager, ShowsTheCanvasOfTheScenesType) {
+    struct Case {
+        const char* sceneType;
+        bool logo, loading, inGame;
+    };
+    const Case cases[] = {
+        {"Logo", true, false, false},
+        {"Loading", false, true, false},
+        {"Game", false, false, true},
+        {"None", false, false, false},  // as made in the template
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sceneType);
+        UiFixture local;
+        local.WriteScene("Only", c.sceneType);
+        local.WriteBuildList({"Only"});
+        ASSERT_TRUE(local.Start(0));
+        EXPECT_EQ(local.ui().logoCanvas->activeSelf(), c.logo);
+        EXPECT_EQ(local.ui().loadingCanvas->activeSelf(), c.loading);
+        EXPECT_EQ(local.ui().inGameCanvas->activeSelf(), c.inGame);
+    }
+}
+
+TEST_F(ScreenManager, LevelLabelShowsTheStoredLevelAndOneOnAFirstRun) {
+    ASSERT_TRUE(fixture.Start(2));
+    EXPECT_EQ(ui().levelNumberText->text(), "LEVEL 1");
+
+    UiFixture seventh;
+    seventh.WriteScene("Level", "Game");
+    seventh.WriteBuildList({"Logo", "Loading", "Level"});
+    PlayerPrefs::SetInt("CurrentLevel", 7);
+    ASSERT_TRUE(seventh.Start(2));
+    EXPECT_EQ(seventh.ui().levelNumberText->text(), "LEVEL 7");
+}
+
+TEST_F(ScreenManager, EveryWidgetOfTheTreeIsFoundInTheShippedTemplate) {
+    ASSERT_TRUE(fixture.Start(2));
+    EXPECT_TRUE(UIManager::CheckWidgetTree(ui().gameCanvas->transform()).empty());
+    for (const Ref<Button>* b : {&ui().storeOpenButton, &ui().storeCloseButton, &ui().restartButton,
+                                 &ui().skipLevelButton, &ui().settingsButton, &ui().startButtonFullScreen,
+                                 &ui().startButtonSmall, &ui().nexLevelButton, &ui().loseLevelButton})
+        EXPECT_TRUE(*b);
+    EXPECT_TRUE(ui().totalCoinText);
+    EXPECT_TRUE(ui().unlockedItemParent);
+}
+
+TEST_F(ScreenManager, EndScoreAddsUpAndShowsItsLabelOnTheFirstCall) {
+    ASSERT_TRUE(fixture.Start(2));
+    EXPECT_FALSE(ui().scoreText->gameObject().activeSelf());
+    ui().SetEndGameScore(30);
+    EXPECT_TRUE(ui().scoreText->gameObject().activeSelf());
+    ui().SetEndGameScore(12);
+    EXPECT_EQ(ui().endGameScore, 42);
+    EXPECT_EQ(ui().scoreText->text(), "42");
+    ui().SetEndGameScore(-50);
+    EXPECT_EQ(ui().scoreText->text(), "-8");
+}
+
+// The handle turns with every travel report, whether or not the value changes.
+TEST_F(ScreenManager, ProgressBarFollowsTheTravelAndItsHandleTurnsPerReport) {
+    ASSERT_TRUE(fixture.Start(2));
+    Slider& bar = *ui().inGameProgressPrent->GetComponentInChildren<Slider>();
+    const float before = bar.handle()->localEulerAngles().z;
+    for (int i = 0; i < 10; ++i) EventManager::PlayerTravel(0.25f);
+    EXPECT_FLOAT_EQ(bar.value(), 0.25f);
+    float turned = before - bar.handle()->localEulerAngles().z;
+    if (turned < 0) turned += 360.0f;
+    EXPECT_NEAR(turned, 3.0f, 1e-3f);
+}
+
+TEST_F(ScreenManager, GameOverHidesTheProgressAndTheLevelLabel) {
+    ASSERT_TRUE(fixture.Start(2));
+    EventManager::PlayerTravel(0.6f);
+    EventManager::GameOver();
+    EXPECT_FALSE(ui().inGameProgressPrent->activeSelf());
+    EXPECT_FALSE(ui().levelNumberText->transform().parent()->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(ui().inGameProgressPrent->GetComponentInChildren<Slider>(true)->value(), 0.6f);
+    EXPECT_FALSE(ui().winGameParent->activeSelf()) << "the panels wait for the win or the loss";
+}
+
+// Winning level 3: the next-level button stores 4 and ends the scene; the next scene is level 4's
+// (the first level scene again, with three level scenes).
+TEST_F(ScreenManager, NextLevelStoresTheFollowingLevelAndEndsTheScene) {
+    PlayerPrefs::SetInt("CurrentLevel", 3);
+    ASSERT_TRUE(fixture.Start(4));
+    EventManager::WinEvent();
+    fixture.game.Frames(1);
+    fixture.game.events.Clear();
+    fixture.Tap(*ui().nexLevelButton);
+    EXPECT_EQ(PreferenceManager::CurrentLevel(), 4);
+    EXPECT_EQ(fixture.game.events.Milestones(), (std::vector<std::string>{"OnSceneEnd", "OnSceneStart"}));
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 2);
+    EXPECT_EQ(ui().levelNumberText->text(), "LEVEL 4");
+}
+
+TEST_F(ScreenManager, LoseButtonReplaysTheLevelAndRestartReloadsItWithoutAnyEvent) {
+    PlayerPrefs::SetInt("CurrentLevel", 3);
+    ASSERT_TRUE(fixture.Start(4));
+    EventManager::LoseEvent();
+    fixture.game.Frames(1);
+    fixture.game.events.Clear();
+    fixture.Tap(*ui().loseLevelButton);
+    EXPECT_EQ(PreferenceManager::CurrentLevel(), 3);
+    EXPECT_EQ(fixture.game.events.Milestones(), (std::vector<std::string>{"OnSceneEnd", "OnSceneStart"}));
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 4);
+
+    fixture.game.events.Clear();
+    const UIManager* before = &ui();
+    fixture.Tap(*ui().restartButton);
+    EXPECT_NE(&ui(), before) << "the level scene was loaded again";
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 4);
+    EXPECT_EQ(PreferenceManager::CurrentLevel(), 3);
+    EXPECT_EQ(fixture.game.events.Milestones(), (std::vector<std::string>{"OnSceneStart"}));
+}
+
+// A double tap on a panel button while the scene flow waits before loading acts once: as written,
+// the second press would skip an unplayed level and report a second completion.
+TEST_F(ScreenManager, APanelButtonPressedTwiceBeforeTheSceneChangesActsOnce) {
+    fixture.sceneSystemFields = R"("interstitialLoadingScene": true)";
+    SetUp();
+    PlayerPrefs::SetInt("CurrentLevel", 3);
+    ASSERT_TRUE(fixture.Start(4));
+    EventManager::WinEvent();
+    fixture.game.Frames(1);
+    fixture.game.events.Clear();
+    fixture.DoubleTap(*ui().nexLevelButton);
+    fixture.Tap(*ui().restartButton);
+    EXPECT_EQ(PreferenceManager::CurrentLevel(), 4);
+    EXPECT_EQ(fixture.game.events.Count("OnSceneEnd"), 1);
+    fixture.game.Seconds(0.7);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 2);
+    EXPECT_EQ(fixture.game.events.Count("OnSceneStart"), 1);
+}
+
+// Listeners made with the button survive; those added at run time are replaced by the manager's.
+TEST_F(ScreenManager, RunTimeListenersAreReplacedAndEditorListenersKept) {
+    ASSERT_TRUE(fixture.game.Start(2));
+    Button& next = *FindObjectOfType<UIManager>()
+                        ->gameCanvas->transform()
+                        .Find("InGameCanvas/Free/WinPanel")
+                        ->GetChild(1)
+                        .gameObject()
+                        .GetComponent<Button>();
+    int editor = 0, runtime = 0;
+    next.onClick.AddPersistentListener([&] { ++editor; });
+    next.onClick.AddListener([&] { ++runtime; });
+    fixture.game.Frames(1);  // the manager's first frame wires the buttons
+    EXPECT_EQ(next.onClick.listenerCount(), 2);
+    next.onClick.Invoke();
+    EXPECT_EQ(editor, 1);
+    EXPECT_EQ(runtime, 0);
+    EXPECT_EQ(PreferenceManager::CurrentLevel(), 2);
+}
+
+TEST_F(ScreenManager, ASecondScreenManagerInTheSceneRemovesItself) {
+    UiFixture twice;
+    twice.WriteScene("Level", "Game", R"({"instance": "GameCanvas", "name": "Second"})");
+    twice.WriteBuildList({"Logo", "Loading", "Level"});
+    ASSERT_TRUE(twice.Start(2));
+    EXPECT_EQ(FindObjectsOfType<UIManager>().size(), 1u);
+    EXPECT_EQ(twice.ui().gameObject().name(), "GameCanvas");
+    EventManager::WinEvent();
+    EXPECT_TRUE(twice.ui().winGameParent->activeSelf());
+}
+
+// A widget tree without a child the manager looks up: the failure names the path and the scene,
+// the lookups after it stay empty and the canvases are left alone; validation reports it.
+TEST_F(ScreenManager, AMissingWidgetIsNamedWithItsPathAndScene) {
+    const char* shipped = BALLCHAIN_ASSET_DIR "/templates/GameCanvas.json";
+    std::string error;
+    nlohmann::json canvas = *AssetDatabase::ReadJson(shipped, error);
+    nlohmann::json& free = canvas["children"][2]["children"][0]["children"];
+    free.erase(free.begin() + 5);  // 2/0/5, the lose panel
+    fixture.WriteTemplate("BrokenCanvas", canvas.dump());
+    fixture.WriteScene("Broken", "Game", "", "BrokenCanvas");
+    fixture.WriteBuildList({"Logo", "Loading", "Broken"});
+
+    LogCapture log;
+    ASSERT_TRUE(fixture.Start(2));
+    EXPECT_EQ(log.Count(LogLevel::Error, "scene 'Broken'"), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("no child at 2/0/5 (loseGameParent)")) << log.Text();
+    EXPECT_TRUE(ui().winGameParent) << "looked up before the missing one";
+    EXPECT_FALSE(ui().levelNumberText) << "looked up after it";
+    EXPECT_FALSE(ui().inGameCanvas->activeSelf()) << "the canvases are not set";
+
+    const std::vector<std::string> problems = AssetDatabase::ValidateAll();
+    auto reported = [&](const std::string& file) {
+        for (const std::string& p : problems)
+            if (p.find(file) == 0 && p.find("no child at 2/0/5 (loseGameParent)") != std::string::npos &&
+                p.find("no child at 2/0/5/1 (loseLevelButton)") == std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(reported("scenes/Broken.json")) << ::testing::PrintToString(problems);
+    EXPECT_TRUE(reported("templates/BrokenCanvas.json")) << ::testing::PrintToString(problems);
+    for (const std::string& p : problems)
+        EXPECT_EQ(p.find("GameCanvas.json"), std::string::npos) << "the shipped template is whole: " << p;
+}
