@@ -7,12 +7,21 @@
 // (bullet_us), the whole physics step with pose and contact work (physics_us), and the rest.
 // BM_RawPhysics/N: the same world stepped with Physics::Simulate, the chain's holder carried
 // along the path at the same speed by plain transform writes, no component running.
+// BM_LevelFrame/L: frames of the game's level at build index L with the pointer held.
 // Report: medians of both, their ratio, and frame_us / bullet_us of the game frames.
+// Every benchmark counts heap allocations per frame (allocs): none once a level runs;
+// BENCH_TRACE_ALLOCS=N prints where the first N counted ones come from.
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -29,7 +38,42 @@
 #include "platform/spline/SplinePath.h"
 
 namespace {
+std::atomic<long> g_allocations{0};
+std::atomic<int> g_traceLeft{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_traceLeft > 0 && g_traceLeft-- > 0) {
+        void* frames[24];
+        const int n = backtrace(frames, 24);
+        std::fprintf(stderr, "-- allocation of %zu bytes\n", size);
+        backtrace_symbols_fd(frames, n, 2);
+    }
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// GCC pairs the inlined replacement delete with the built-in new and warns; both sides are ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
 namespace fs = std::filesystem;
+
+// Heap allocations per iteration between construction and Report.
+struct AllocationCount {
+    long start = g_allocations.load();
+    AllocationCount() {
+        if (const char* trace = std::getenv("BENCH_TRACE_ALLOCS")) g_traceLeft = std::atoi(trace);
+    }
+    void Report(benchmark::State& state) const {
+        g_traceLeft = 0;
+        state.counters["allocs"] = double(g_allocations.load() - start) / double(state.iterations());
+    }
+};
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file);
@@ -108,7 +152,9 @@ void BM_ChainFrame(benchmark::State& state) {
     LoadRig(state, static_cast<int>(state.range(0)));
     const PhysicsStats before = Physics::Inspect();
     const auto start = std::chrono::steady_clock::now();
+    const AllocationCount allocations;
     for (auto _ : state) Engine::Step(0.02);  // one fixed step per frame
+    allocations.Report(state);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const PhysicsStats after = Physics::Inspect();
     const double frames = static_cast<double>(state.iterations());
@@ -125,12 +171,35 @@ void BM_RawPhysics(benchmark::State& state) {
     const SplinePath& path = *follower->spline();
     double percent = follower->GetPercent();
     const float speed = follower->followSpeed();
+    const AllocationCount allocations;
     for (auto _ : state) {
         percent = path.Travel(percent, speed * 0.02);
         const SplineSample at = path.Evaluate(percent);
         holder.SetPositionAndRotation(at.position, at.rotation());
         Physics::Simulate(0.02f);
     }
+    allocations.Report(state);
+    Engine::Reset();
+}
+
+// The game's own level at build index `state.range(0)`, pointer held, after three seconds of play.
+void BM_LevelFrame(benchmark::State& state) {
+    Engine::Reset();
+    Log::SetEcho(false);
+    Random::InitState(1);
+    AssetDatabase::SetRoot(BALLCHAIN_ASSET_DIR);
+    std::string error;
+    std::vector<std::string> errors;
+    const int level = static_cast<int>(state.range(0));
+    if (!AssetDatabase::LoadBuildList(error) || !AssetDatabase::LoadDataAssets(errors) || !Engine::Start(level)) {
+        state.SkipWithError(("level " + std::to_string(level) + " did not load: " + error).c_str());
+        return;
+    }
+    InputFeed::PointerDown(0, 270, 480);
+    for (int i = 0; i < 150; ++i) Engine::Step(0.02);
+    const AllocationCount allocations;
+    for (auto _ : state) Engine::Step(0.02);
+    allocations.Report(state);
     Engine::Reset();
 }
 }  // namespace
@@ -141,5 +210,7 @@ void ChainLengths(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_ChainFrame)->Apply(ChainLengths);
 BENCHMARK(BM_RawPhysics)->Apply(ChainLengths);
+// The rig level and levels 2 and 3 of the build list.
+BENCHMARK(BM_LevelFrame)->Arg(2)->Arg(3)->Arg(4)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,9 @@
 // One raise of an event with N handlers, against a plain loop over function pointers and over
 // std::function in the same run. Each handler does the same small work: add its argument to a
-// counter. Report: time per handler (ns) = time per iteration / N.
+// counter. Report: time per handler (ns) = time per iteration / N. Run with
+// --benchmark_enable_random_interleaving=true so the raise and the loops share the machine's
+// moods. BM_CallbackListAddRemove/N: N handlers added, then removed in the order they came, as a
+// scene's teardown does; time per handler should not grow with N.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -74,6 +77,32 @@ void BM_DistinctFunctionPointerLoop(benchmark::State& state) {
     ReportPerHandler(state, n);
 }
 
+// One function per handler, each with its own counter, called through std::function: the fair
+// baseline for the raise, whose handlers are distinct objects too.
+void BM_DistinctStdFunctionLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<void (*)(float)> functions = MakeFreeHits(std::make_integer_sequence<int, kMaxHandlers>());
+    std::vector<std::function<void(float)>> handlers(functions.begin(), functions.begin() + n);
+    benchmark::DoNotOptimize(handlers.data());
+    for (auto _ : state) {
+        for (auto& f : handlers) f(1.0f);
+        benchmark::ClobberMemory();
+    }
+    ReportPerHandler(state, n);
+}
+
+void BM_CallbackListAddRemove(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Counter> counters(static_cast<std::size_t>(n));
+    CallbackList<float> list;
+    for (auto _ : state) {
+        for (Counter& c : counters) list.Add<&Counter::Hit>(&c);
+        for (Counter& c : counters) list.Remove<&Counter::Hit>(&c);
+    }
+    if (!list.Empty()) state.SkipWithError("handlers left after removing all");
+    ReportPerHandler(state, n);
+}
+
 void BM_StdFunctionLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<std::function<void(float)>> handlers;
@@ -93,4 +122,6 @@ BENCHMARK(BM_CallbackListRaise)->Arg(1)->Arg(10)->Arg(200);
 BENCHMARK(BM_FunctionPointerLoop)->Arg(1)->Arg(10)->Arg(200);
 BENCHMARK(BM_DistinctFunctionPointerLoop)->Arg(1)->Arg(10)->Arg(200);
 BENCHMARK(BM_StdFunctionLoop)->Arg(1)->Arg(10)->Arg(200);
+BENCHMARK(BM_DistinctStdFunctionLoop)->Arg(1)->Arg(10)->Arg(200);
+BENCHMARK(BM_CallbackListAddRemove)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK_MAIN();
