@@ -167,9 +167,8 @@ void PhysicsWorld::AddTouch(ColliderState* c0, ColliderState* c1, const btPersis
     const bool swap = c1->owner->instanceId() < c0->owner->instanceId();
     const PairKey key{swap ? c1 : c0, swap ? c0 : c1};
     auto& list = trigger ? nextTriggerList_ : nextCollisionList_;
-    auto& map = trigger ? nextTriggers_ : nextCollisions_;
-    if (map.try_emplace(key, list.size()).second)
-        list.push_back(Touch{key.a == c0 ? c0 : c1, key.a == c0 ? c1 : c0, m, !swap});
+    auto& table = trigger ? nextTriggers_ : nextCollisions_;
+    if (table.Insert(key)) list.push_back(Touch{key.a == c0 ? c0 : c1, key.a == c0 ? c1 : c0, m, !swap});
 }
 
 void PhysicsWorld::RecordTriggerTouch(const btCollisionObject& a, const btCollisionObject& b) {
@@ -190,8 +189,8 @@ void PhysicsWorld::RecordTriggerTouches(const btPersistentManifold& m) {
 void PhysicsWorld::StartContacts() {
     nextTriggerList_.clear();
     nextCollisionList_.clear();
-    nextTriggers_.clear();
-    nextCollisions_.clear();
+    nextTriggers_.Clear();
+    nextCollisions_.Clear();
 }
 
 void PhysicsWorld::FindContacts() {
@@ -211,17 +210,17 @@ void PhysicsWorld::FindContacts() {
     }
 
     for (const Touch& t : nextTriggerList_) {
-        if (triggerPairs_.count(PairKey{t.a, t.b})) continue;
+        if (triggerPairs_.Contains(PairKey{t.a, t.b})) continue;
         QueueToObjects(Notice::TriggerEnter, *t.a->owner, *t.b->owner, nullptr);
         QueueToObjects(Notice::TriggerEnter, *t.b->owner, *t.a->owner, nullptr);
     }
     for (const Touch& t : triggerList_) {
-        if (nextTriggers_.count(PairKey{t.a, t.b})) continue;
+        if (nextTriggers_.Contains(PairKey{t.a, t.b})) continue;
         QueueToObjects(Notice::TriggerExit, *t.a->owner, *t.b->owner, nullptr);
         QueueToObjects(Notice::TriggerExit, *t.b->owner, *t.a->owner, nullptr);
     }
     for (const Touch& t : nextCollisionList_) {
-        if (collisionPairs_.count(PairKey{t.a, t.b})) continue;
+        if (collisionPairs_.Contains(PairKey{t.a, t.b})) continue;
         for (int side = 0; side < 2; ++side) {
             ColliderState* self = side == 0 ? t.a : t.b;
             ColliderState* other = side == 0 ? t.b : t.a;
@@ -230,6 +229,7 @@ void PhysicsWorld::FindContacts() {
             c.collider = other->owner;
             if (other->body) c.rigidbody = other->body->owner;
             c.relativeVelocity = BodyVelocity(other) - BodyVelocity(self);
+            const auto first = static_cast<std::uint32_t>(noticeContacts_.size());
             for (int p = 0; p < t.manifold->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = t.manifold->getContactPoint(p);
                 if (!Touching(pt)) continue;
@@ -240,9 +240,10 @@ void PhysicsWorld::FindContacts() {
                 cp.separation = pt.getDistance();
                 cp.thisCollider = self->owner;
                 cp.otherCollider = other->owner;
-                c.contacts.push_back(cp);
+                noticeContacts_.push_back(cp);
             }
-            QueueToObjects(Notice::CollisionEnter, *self->owner, *other->owner, &c);
+            const auto count = static_cast<std::uint32_t>(noticeContacts_.size()) - first;
+            QueueToObjects(Notice::CollisionEnter, *self->owner, *other->owner, &c, first, count);
         }
     }
     triggerList_.swap(nextTriggerList_);
@@ -252,12 +253,12 @@ void PhysicsWorld::FindContacts() {
 }
 
 void PhysicsWorld::ForgetPairs(const ColliderState* s) {
-    auto forget = [s](std::vector<Touch>& list, std::unordered_map<PairKey, std::size_t, PairHash>& map) {
+    auto forget = [s](std::vector<Touch>& list, TouchTable& table) {
         const std::size_t before = list.size();
         std::erase_if(list, [s](const Touch& t) { return t.a == s || t.b == s; });
         if (list.size() == before) return;
-        map.clear();
-        for (std::size_t i = 0; i < list.size(); ++i) map.emplace(PairKey{list[i].a, list[i].b}, i);
+        table.Clear();
+        for (const Touch& t : list) table.Insert(PairKey{t.a, t.b});
     };
     forget(triggerList_, triggerPairs_);
     forget(collisionList_, collisionPairs_);
@@ -265,9 +266,17 @@ void PhysicsWorld::ForgetPairs(const ColliderState* s) {
 
 // A notice goes to the receiving collider's object and, when that collider is a part of a body
 // on another object, to the body's object as well.
-void PhysicsWorld::QueueToObjects(Notice::Kind kind, Collider& receiver, Collider& other, const Collision* collision) {
+void PhysicsWorld::QueueToObjects(Notice::Kind kind, Collider& receiver, Collider& other, const Collision* collision,
+                                  std::uint32_t firstContact, std::uint32_t contactCount) {
     auto queue = [&](GameObject& target) {
-        Notice n{kind, Ref<GameObject>(target), Ref<Collider>(other), collision ? *collision : Collision{}, 0.0f, {}};
+        Notice n{kind,
+                 Ref<GameObject>(target),
+                 Ref<Collider>(other),
+                 collision ? *collision : Collision{},
+                 0.0f,
+                 {},
+                 firstContact,
+                 contactCount};
         notices_.push_back(std::move(n));
     };
     queue(receiver.gameObject());
@@ -276,9 +285,16 @@ void PhysicsWorld::QueueToObjects(Notice::Kind kind, Collider& receiver, Collide
 }
 
 void PhysicsWorld::Deliver() {
-    std::vector<Notice> pending;
-    pending.swap(notices_);
-    std::vector<Ref<Component>> receivers;
+    // Two lists of notices take turns, so that queueing and delivering reuse their room. A
+    // handler may step the world and deliver again: that delivery takes lists of its own.
+    std::vector<Notice> pending = std::move(notices_);
+    notices_ = std::move(spareNotices_);
+    notices_.clear();
+    std::vector<ContactPoint> contacts = std::move(noticeContacts_);
+    noticeContacts_ = std::move(spareContacts_);
+    noticeContacts_.clear();
+    std::vector<Ref<Component>> receivers = std::move(spareReceivers_);
+    Collision collision = std::move(spareCollision_);
     for (Notice& n : pending) {
         GameObject* target = n.target.get();
         if (target) {
@@ -297,7 +313,14 @@ void PhysicsWorld::Deliver() {
                             Engine::Guard(c, "OnTriggerExit", [&] { c->OnTriggerExit(*other); });
                         break;
                     case Notice::CollisionEnter:
-                        if (n.other) Engine::Guard(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(n.collision); });
+                        if (!n.other) break;
+                        // Handlers get the points in one reused list (the notice is transient).
+                        collision.collider = n.collision.collider;
+                        collision.rigidbody = n.collision.rigidbody;
+                        collision.relativeVelocity = n.collision.relativeVelocity;
+                        collision.contacts.assign(contacts.begin() + n.firstContact,
+                                                  contacts.begin() + n.firstContact + n.contactCount);
+                        Engine::Guard(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
                         break;
                     case Notice::JointBreak:
                         Engine::Guard(c, "OnJointBreak", [&] { c->OnJointBreak(n.force); });
@@ -309,4 +332,12 @@ void PhysicsWorld::Deliver() {
         if (n.kind == Notice::JointBreak)
             if (ConfigurableJoint* joint = n.joint.get()) DestroyImmediate(*joint);
     }
+    pending.clear();
+    spareNotices_ = std::move(pending);
+    contacts.clear();
+    spareContacts_ = std::move(contacts);
+    collision.contacts.clear();
+    spareCollision_ = std::move(collision);
+    receivers.clear();
+    spareReceivers_ = std::move(receivers);
 }

@@ -109,11 +109,12 @@ void PhysicsWorld::Clear() {
     retiredShapes_.clear();
     retiredMeshes_.clear();
     retiredData_.clear();
-    triggerPairs_.clear();
-    collisionPairs_.clear();
+    triggerPairs_.Clear();
+    collisionPairs_.Clear();
     triggerList_.clear();
     collisionList_.clear();
     notices_.clear();
+    noticeContacts_.clear();
     structureDirty_ = jointsDirty_ = false;
 }
 

@@ -9,13 +9,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsStats.h"
+#include "platform/physics/backend/TouchTable.h"
 
 class Collider;
 class ConfigurableJoint;
@@ -101,9 +101,10 @@ struct Notice {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter, JointBreak } kind;
     Ref<GameObject> target;
     Ref<Collider> other;
-    Collision collision;
+    Collision collision;  // its contacts wait in the world's list of notice contacts
     float force = 0.0f;
     Ref<ConfigurableJoint> joint;
+    std::uint32_t firstContact = 0, contactCount = 0;
 };
 
 /// Bullet's near-phase step with one change: trigger overlaps are recorded for the trigger
@@ -146,7 +147,10 @@ public:
     /// The whole physics step: flush, pull, simulate, push poses, find contacts and breaks.
     void Simulate(float dt);
     void Deliver();
-    void DropNotices() { notices_.clear(); }
+    void DropNotices() {
+        notices_.clear();
+        noticeContacts_.clear();
+    }
     /// Notes the touching colliders of a trigger manifold during the step (near-phase callback).
     void RecordTriggerTouches(const btPersistentManifold& m);
     /// Records that two colliders' objects touch, found without a contact manifold (box trigger on a mesh).
@@ -186,7 +190,8 @@ private:
     void FindContacts();
     void CheckJoints();
     void ForgetPairs(const ColliderState* s);
-    void QueueToObjects(Notice::Kind kind, Collider& receiver, Collider& other, const Collision* collision);
+    void QueueToObjects(Notice::Kind kind, Collider& receiver, Collider& other, const Collision* collision,
+                        std::uint32_t firstContact = 0, std::uint32_t contactCount = 0);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -205,16 +210,7 @@ private:
     bool jointsDirty_ = false;
 
     // Touching pairs of the last step (key: ordered pair of collider states).
-    struct PairKey {
-        const ColliderState* a;
-        const ColliderState* b;
-        friend bool operator==(const PairKey&, const PairKey&) = default;
-    };
-    struct PairHash {
-        std::size_t operator()(const PairKey& k) const {
-            return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
-        }
-    };
+    using PairKey = TouchTable::Key;
     struct Touch {
         ColliderState* a;
         ColliderState* b;
@@ -222,11 +218,17 @@ private:
         bool aIsBody0;
     };
     // Lists keep the order in which Bullet found the pairs, so notices come in the same order
-    // on every run; the maps say whether a pair is in a list.
+    // on every run; the tables say whether a pair is in a list.
     std::vector<Touch> triggerList_, collisionList_, nextTriggerList_, nextCollisionList_;
     void AddTouch(ColliderState* c0, ColliderState* c1, const btPersistentManifold* m, bool trigger);
-    std::unordered_map<PairKey, std::size_t, PairHash> triggerPairs_, collisionPairs_, nextTriggers_, nextCollisions_;
+    TouchTable triggerPairs_, collisionPairs_, nextTriggers_, nextCollisions_;
     std::vector<Notice> notices_;
+    std::vector<ContactPoint> noticeContacts_;  // the points of the collision notices, in order
+    // Room kept from the last delivery, for the next.
+    std::vector<Notice> spareNotices_;
+    std::vector<ContactPoint> spareContacts_;
+    std::vector<Ref<Component>> spareReceivers_;
+    Collision spareCollision_;
 
     PhysicsStats totals_;
     float lastDt_ = 0.02f;
