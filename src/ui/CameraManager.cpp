@@ -1,0 +1,5 @@
+#include "ui/CameraManager.h"
+
+#include "platform/scenes/Reflection.h"
+
+BALLCHAIN_COMPONENT(CameraManager);
