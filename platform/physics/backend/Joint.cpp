@@ -241,10 +241,10 @@ glm::vec3 ConfigurableJoint::currentTorque() const {
 // ---- Bullet side -------------------------------------------------------------------------------
 
 // Bullet builds the rows of a 6-DOF joint axis by axis, angular axes first (x, y, z), then linear;
-// an axis's spring row is its last. Capping the spring row's impulse caps the drive's force.
+// an axis's limit rows come first and its spring row last. Capping the spring row's impulse caps
+// the drive's force; capping a limit row's error term caps how fast the axis is pulled back.
 void DriveConstraint::getInfo2(btConstraintInfo2* info) {
     btGeneric6DofSpring2Constraint::getInfo2(info);
-    if (maxForce[0] >= kNoCap && maxForce[1] >= kNoCap && maxForce[2] >= kNoCap) return;
     int row = 0;
     for (const btRotationalLimitMotor2& m : m_angularLimits)
         if (m.m_currentLimit || m.m_enableMotor || m.m_enableSpring)
@@ -253,6 +253,11 @@ void DriveConstraint::getInfo2(btConstraintInfo2* info) {
     for (int i = 0; i < 3; ++i) {
         if (!(lin.m_currentLimit[i] || lin.m_enableMotor[i] || lin.m_enableSpring[i])) continue;
         const int rows = RowsOf(lin.m_currentLimit[i], lin.m_enableMotor[i], lin.m_enableSpring[i]);
+        const int limitRows = RowsOf(lin.m_currentLimit[i], false, false);
+        for (int k = 0; k < limitRows; ++k) {
+            btScalar& error = info->m_constraintError[(row + k) * info->rowskip];
+            error = std::clamp(error, -kMaxJointCorrectionSpeed, kMaxJointCorrectionSpeed);
+        }
         if (lin.m_enableSpring[i] && maxForce[i] < kNoCap) {
             const int srow = (row + rows - 1) * info->rowskip;
             const btScalar cap = maxForce[i] / info->fps;

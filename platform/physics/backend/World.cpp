@@ -68,9 +68,10 @@ PhysicsWorld::PhysicsWorld() {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<DepenetrationCappedSolver>();
     dynamics_ =
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    ConfigureSolver(dynamics_->getSolverInfo());
     dynamics_->setGravity(kDefaultGravity);
     dispatcher_->setNearCallback(TriggerAwareNearCallback);
     gContactAddedCallback = AverageMaterials;

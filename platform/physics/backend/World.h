@@ -18,8 +18,8 @@
 #include "platform/physics/backend/TouchTable.h"
 
 class Collider;
-class ConfigurableJoint;
 class Component;
+class ConfigurableJoint;
 class GameObject;
 class Rigidbody;
 struct BodyState;
@@ -79,7 +79,24 @@ struct BodyState {
     bool hasMovePosition = false, hasMoveRotation = false;
 };
 
-/// A joint that caps its linear drive forces at the drive's maximum force.
+/// How fast the solver moves overlapping bodies apart (m/s). Contacts correct penetration by
+/// split impulse, which moves the bodies without giving them momentum, and never faster than
+/// this: a body that appears inside another settles out of it instead of being thrown.
+inline constexpr float kMaxDepenetrationSpeed = 1.0f;
+/// How fast a joint pulls a body back onto a locked or limited linear axis (m/s): a body made
+/// away from its joint's anchor moves there instead of being shot there with the momentum.
+inline constexpr float kMaxJointCorrectionSpeed = 2.0f;
+
+/// Bullet's sequential-impulse solver with the depenetration cap above.
+class DepenetrationCappedSolver final : public btSequentialImpulseConstraintSolver {
+protected:
+    void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
+};
+/// The solver settings of the world: every penetration is undone by split impulse.
+void ConfigureSolver(btContactSolverInfo& info);
+
+/// A joint that caps its linear drive forces at the drive's maximum force, and the speed at
+/// which it corrects a linear axis (kMaxJointCorrectionSpeed).
 class DriveConstraint final : public btGeneric6DofSpring2Constraint {
 public:
     using btGeneric6DofSpring2Constraint::btGeneric6DofSpring2Constraint;
