@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/files/DataFolder.h"
 #include "platform/files/Files.h"
-#include "platform/loop/Application.h"
 
 namespace {
 struct Store {
@@ -18,7 +18,7 @@ Store& S() {
     return store;
 }
 
-std::filesystem::path StorePath() { return Application::persistentDataPath() / "prefs.json"; }
+std::filesystem::path StorePath() { return DataFolder::Path() / "prefs.json"; }
 
 Store& Loaded() {
     Store& s = S();

@@ -8,7 +8,7 @@ enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPh
 class Application {
 public:
     static RuntimePlatform platform();
-    /// The per-user folder for the player's data (preferences, saves, analytics log). From
+    /// The per-user folder for the player's data (the files layer's DataFolder). From
     /// --data-dir, else BALLCHAIN_DATA_DIR, else $XDG_DATA_HOME/ballchain, else
     /// ~/.local/share/ballchain. Created on first use.
     static const std::filesystem::path& persistentDataPath();

@@ -180,7 +180,7 @@ GameObject& AssetDatabase::Template(const std::string& name) {
     auto doc = ReadJson(file, error);
     if (!doc) throw DataError(error);
     db.loadingTemplates.push_back(name);
-    SceneBuilder builder(Relative(file));
+    SceneBuilder builder(Relative(file), DatabaseAssets());
     const bool ok = builder.BuildTemplate(*doc);
     db.loadingTemplates.pop_back();
     if (!ok) {
@@ -226,7 +226,7 @@ bool AssetDatabase::LoadDataAssets(std::vector<std::string>& errors) {
     for (std::size_t i = 0; i < added.size(); ++i) {
         DataAsset& asset = *added[i];
         const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(asset)));
-        SceneBuilder reader(asset.sourceFile());
+        SceneBuilder reader(asset.sourceFile(), DatabaseAssets());
         Json fields = documents[i];
         fields.erase("name");
         reader.ReadFields(asset, *info, fields, "", info->name);
@@ -302,4 +302,17 @@ void AssetDatabase::Clear() {
         }
     db.assets.clear();
     db.loadedAssetFiles.clear();
+}
+
+namespace {
+class DatabaseSource final : public AssetSource {
+public:
+    GameObject& Template(const std::string& name) override { return AssetDatabase::Template(name); }
+    DataAsset* FindAsset(const std::string& name) override { return AssetDatabase::FindAsset(name); }
+};
+}  // namespace
+
+AssetSource& DatabaseAssets() {
+    static DatabaseSource database;
+    return database;
 }

@@ -5,7 +5,6 @@
 #include "platform/loop/internal/Lifecycle.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/internal/Cloning.h"
-#include "platform/scenes/AssetDatabase.h"
 
 namespace {
 const std::set<std::string> kNodeKeys = {"name",  "active",     "layer",    "position", "rotation",
@@ -122,7 +121,7 @@ GameObject* SceneBuilder::BuildNode(const Json& node, GameObject* parent) {
     GameObject* object = nullptr;
     if (auto it = node.find("instance"); it != node.end()) {
         try {
-            const GameObject& original = AssetDatabase::Template(it->get<std::string>());
+            const GameObject& original = assets_.Template(it->get<std::string>());
             auto copies = Cloning::CloneHierarchy(original);
             object = copies.front().get();
             for (auto& copy : copies) {
@@ -281,10 +280,10 @@ GameObject* SceneBuilder::FindPath(const std::string& path) {
     return nullptr;
 }
 
-GameObject& SceneBuilder::Template(const std::string& name) { return AssetDatabase::Template(name); }
+GameObject& SceneBuilder::Template(const std::string& name) { return assets_.Template(name); }
 
 DataAsset& SceneBuilder::Asset(const std::string& name) {
-    DataAsset* asset = AssetDatabase::FindAsset(name);
+    DataAsset* asset = assets_.FindAsset(name);
     if (!asset) throw DataError("no data asset named '" + name + "'");
     return *asset;
 }

@@ -54,7 +54,7 @@ std::optional<BuiltScene> BuildNow(int buildIndex, std::vector<std::string>& err
         errors.push_back(error);
         return std::nullopt;
     }
-    SceneBuilder builder(relative);
+    SceneBuilder builder(relative, DatabaseAssets());
     if (!builder.BuildScene(*doc)) {
         errors.insert(errors.end(), builder.Errors().begin(), builder.Errors().end());
         return std::nullopt;

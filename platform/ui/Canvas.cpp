@@ -6,7 +6,6 @@
 #include "platform/input/Input.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/UIRect.h"
 
 void Canvas::Reflect(Fields<Canvas>& f) {
@@ -66,4 +65,6 @@ void Canvas::OnEnable() {
     Layout();
 }
 
-void Canvas::Update() { EventSystem::Process(); }
+void Canvas::Update() {
+    if (frameHook_) frameHook_();
+}

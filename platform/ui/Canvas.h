@@ -38,12 +38,18 @@ public:
     /// Every enabled canvas on an active object, in creation order.
     static const std::vector<Canvas*>& All() { return LiveList<Canvas>::All(); }
 
+    /// What a canvas runs in its frame call: the interface's pointer handling, which the event
+    /// system installs (it runs once per frame, however many canvases call it).
+    using FrameHook = void (*)();
+    static void SetFrameHook(FrameHook hook) { frameHook_ = hook; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override { LiveList<Canvas>::Remove(this); }
     void Update() override;
 
 private:
+    static inline FrameHook frameHook_ = nullptr;
     glm::vec2 referenceResolution_{1080.0f, 1920.0f};
     ScreenMatchMode screenMatchMode_ = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight_ = 0.5f;

@@ -77,6 +77,11 @@ GameObject* EventSystem::Raycast(const glm::vec2& screen) {
 
 bool EventSystem::IsPointerOverGameObject() { return Raycast(glm::vec2(Input::mousePosition())) != nullptr; }
 
+namespace {
+// Canvases run the event system from their frame call, without knowing of it.
+const bool kInstalled = (Canvas::SetFrameHook(&EventSystem::Process), true);
+}  // namespace
+
 void EventSystem::Process() {
     PressState& s = S();
     if (s.frame == Time::frameCount()) return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scenes/Reflection.h"
+#include "platform/scenes/internal/AssetSource.h"
 
 class GameObject;
 
@@ -17,7 +18,8 @@ class GameObject;
 /// with any problem the built objects are discarded.
 class SceneBuilder final : public ReadContext {
 public:
-    explicit SceneBuilder(std::string file) : file_(std::move(file)) {}
+    /// Builds from `file` (named in messages), taking templates and data assets from `assets`.
+    SceneBuilder(std::string file, AssetSource& assets) : file_(std::move(file)), assets_(assets) {}
     ~SceneBuilder() override;
 
     /// A scene document: {"name": ..., "objects": [node, ...]}.
@@ -53,6 +55,7 @@ private:
     void ValidateComponents();
 
     std::string file_;
+    AssetSource& assets_;
     bool isTemplate_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

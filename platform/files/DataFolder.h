@@ -1,0 +1,14 @@
+#pragma once
+#include <filesystem>
+
+/// The per-user folder for the player's data (preference store, saves, analytics log).
+class DataFolder {
+public:
+    /// From Set(), else BALLCHAIN_DATA_DIR, else $XDG_DATA_HOME/ballchain, else
+    /// ~/.local/share/ballchain. Created on first use.
+    static const std::filesystem::path& Path();
+    /// The folder Path() picks when none is set, without creating it (for tools).
+    static std::filesystem::path Default();
+    /// Sets the folder (before anything has used it; the preference store reloads from it).
+    static void Set(const std::filesystem::path& path);
+};
