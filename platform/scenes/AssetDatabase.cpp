@@ -39,9 +39,26 @@ Database& D() {
     return *db;
 }
 
+// The folder of the running program, or empty where the platform does not tell.
+fs::path ProgramFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+// Found from the program's own place, so that a built tree or an installation that is moved
+// still finds its assets: an `assets` folder beside the program or above it (a build tree inside
+// the source tree), or share/ballchain/assets of the prefix the program is installed under.
 fs::path DefaultRoot() {
     if (const char* env = std::getenv("BALLCHAIN_ASSETS"); env && *env) return env;
-    return BALLCHAIN_ASSET_DIR;
+    const fs::path program = ProgramFolder();
+    std::error_code ec;
+    for (fs::path dir = program; !dir.empty(); dir = dir.parent_path()) {
+        for (const fs::path& candidate : {dir / "assets", dir / "share" / "ballchain" / "assets"})
+            if (fs::is_regular_file(candidate / "build.json", ec)) return candidate;
+        if (dir == dir.parent_path()) break;
+    }
+    return "assets";  // relative to the working folder, where nothing else was found
 }
 
 std::string Relative(const fs::path& path) {

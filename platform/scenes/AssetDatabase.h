@@ -14,7 +14,8 @@ class GameObject;
 /// Templates load on first use; data assets all load (and are enabled) once per run.
 class AssetDatabase {
 public:
-    /// The asset folder: BALLCHAIN_ASSETS if set, else the folder the game was built with.
+    /// The asset folder: BALLCHAIN_ASSETS if set, else the nearest `assets` folder (with a
+    /// build.json) beside or above the program, or share/ballchain/assets of its install prefix.
     static const std::filesystem::path& Root();
     /// Points at another asset folder and forgets everything loaded from the old one.
     static void SetRoot(const std::filesystem::path& root);

@@ -93,3 +93,25 @@ TEST(HeadlessRun, BadArgumentsAndBrokenStartScenesExitNonZeroWithAMessage) {
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.output.find("nowhere.json"), std::string::npos) << broken.output;
 }
+
+// The program finds its assets from where it is, not from a path compiled in: installed under a
+// prefix (bin/ and share/ballchain/assets), or beside an assets folder, it loads and validates them.
+TEST(HeadlessRun, ProgramFindsItsAssetsWhereverItIsInstalled) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path program = fs::path(BALLCHAIN_BINARY_DIR) / "src" / "ballchain";
+    for (const char* layout : {"prefix", "beside"}) {
+        const fs::path root = dir / layout;
+        const fs::path bin = std::string(layout) == "prefix" ? root / "bin" : root;
+        const fs::path assets =
+            std::string(layout) == "prefix" ? root / "share" / "ballchain" / "assets" : root / "assets";
+        fs::create_directories(bin);
+        fs::create_directories(assets.parent_path());
+        fs::copy_file(program, bin / "ballchain");
+        fs::copy(BALLCHAIN_ASSET_DIR, assets, fs::copy_options::recursive);
+        const CommandResult run =
+            RunCommand("env -u BALLCHAIN_ASSETS " + ShellQuote((bin / "ballchain").string()) + " --validate 2>&1");
+        EXPECT_EQ(run.exitCode, 0) << layout << ": " << run.output;
+        EXPECT_NE(run.output.find("are valid"), std::string::npos) << layout << ": " << run.output;
+    }
+}
