@@ -6,6 +6,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/input/internal/InputFeed.h"
+#include "platform/loop/AppEvents.h"
 
 namespace {
 bool ParseKey(const std::string& word, KeyCode& key) {
@@ -93,6 +94,8 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             end.kind = Step::TouchEnd;
             steps_.push_back(begin);
             steps_.push_back(end);
+        } else if (command == "hide" || command == "show") {
+            steps_.push_back({t0, command == "hide" ? Step::Hide : Step::Show});
         } else {
             return fail("unknown command '" + command + "'");
         }
@@ -142,6 +145,12 @@ void InputScript::FeedUntil(double now) {
                 break;
             case Step::TouchEnd:
                 InputFeed::TouchEnded(s.finger, s.x, s.y);
+                break;
+            case Step::Hide:
+                AppEvents::Raise(AppEvent::Hidden);
+                break;
+            case Step::Show:
+                AppEvents::Raise(AppEvent::Shown);
                 break;
         }
     }

@@ -15,11 +15,13 @@
 ///     move 3.0 x y           move the pointer
 ///     key 5.0 E              press and release a key (letters, space, escape, return)
 ///     touch 1.0 2.0 id [x y] a finger on the screen from 1.0 s to 2.0 s
+///     hide 6.0               the window is hidden (the app goes to the background)
+///     show 8.0               the window is shown again
 class InputScript {
 public:
     struct Step {
         double at = 0.0;
-        enum Kind { Down, Up, Move, KeyDown, KeyUp, TouchBegin, TouchEnd } kind = Down;
+        enum Kind { Down, Up, Move, KeyDown, KeyUp, TouchBegin, TouchEnd, Hide, Show } kind = Down;
         float x = 0.0f, y = 0.0f;
         KeyCode key = KeyCode::None;
         int finger = 0;
@@ -29,7 +31,8 @@ public:
     bool Parse(const std::string& text, std::string& error);
     bool Load(const std::string& path, std::string& error);
 
-    /// Feeds every step due at or before `now` into the engine's input.
+    /// Feeds every step due at or before `now` into the engine's input (hide and show go to
+    /// AppEvents, as the window's notices do).
     void FeedUntil(double now);
     bool Finished() const { return next_ >= steps_.size(); }
     const std::vector<Step>& steps() const { return steps_; }

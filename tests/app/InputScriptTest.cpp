@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/input/Input.h"
 #include "platform/input/internal/InputFeed.h"
+#include "platform/loop/AppEvents.h"
 #include "support/GameHarness.h"
 
 TEST(InputScript, HoldPressesAndReleasesThePrimaryPointerAtItsTimes) {
@@ -42,10 +46,36 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber) {
           Case{"\n\njump 1", "line 3: unknown command 'jump'"}, Case{"tap x", "line 1: 'tap' needs a time"},
           Case{"tap 1 5", "line 1: a position is two numbers"},
           Case{"key 1 F13", "line 1: 'key' needs a time and a key name"},
-          Case{"down 1 2 3 4", "line 1: unexpected '4'"}}) {
+          Case{"down 1 2 3 4", "line 1: unexpected '4'"}, Case{"hide", "line 1: 'hide' needs a time"},
+          Case{"show 1 2", "line 1: unexpected '2'"}}) {
         InputScript script;
         std::string error;
         EXPECT_FALSE(script.Parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST(InputScript, HideAndShowAreWindowNoticesAtTheirTimes) {
+    GameHarness game;
+    AppEvents::Reset();
+    std::vector<std::pair<double, AppEvent>> seen;
+    double clock = 0;
+    AppEvents::Add([&](AppEvent e) { seen.emplace_back(clock, e); });
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("hide 0.1\nshow 0.3\n", error)) << error;
+    for (int i = 0; i < 20; ++i) {
+        clock += 0.02;
+        script.FeedUntil(clock);
+        if (clock > 0.15 && clock < 0.25) {
+            EXPECT_FALSE(AppEvents::visible());
+        }
+        game.Frames(1);
+    }
+    AppEvents::Reset();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].second, AppEvent::Hidden);
+    EXPECT_NEAR(seen[0].first, 0.1, 1e-6);
+    EXPECT_EQ(seen[1].second, AppEvent::Shown);
+    EXPECT_NEAR(seen[1].first, 0.3, 1e-6);
 }
