@@ -18,6 +18,7 @@ struct AppOptions {
     std::optional<std::string> traceFile;    // --trace FILE
     std::optional<std::string> screenshot;   // --screenshot FILE (desktop: PNG of the last frame)
     bool debugDraw = false;                  // --debug-draw
+    bool fps = false;                        // --fps: frame and physics-step rates in every scene
     bool quiet = false;                      // --quiet: no log echo to stderr
     int width = 540, height = 960;           // --size WxH
 };

@@ -8,6 +8,20 @@
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
 #include "platform/scenes/AssetDatabase.h"
+#include "platform/scenes/SceneObjects.h"
+
+namespace {
+// The rate overlay (templates/FpsOverlay.json) lives beside the scenes for the whole run, so
+// every scene shows it. Without its template the game still runs.
+void ShowRateCounter() {
+    try {
+        GameObject& overlay = Instantiate(AssetDatabase::Template("FpsOverlay"));
+        DontDestroyOnLoad(overlay);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("--fps: cannot show the rate counter: ") + e.what());
+    }
+}
+}  // namespace
 
 bool StartGame(const AppOptions& options) {
     Log::SetEcho(!options.quiet);
@@ -37,7 +51,9 @@ bool StartGame(const AppOptions& options) {
         Log::Info("level number set to " + std::to_string(*options.level));
     }
     Log::Info("data folder: " + Application::persistentDataPath().string());
-    return Engine::Start(0);
+    if (!Engine::Start(0)) return false;
+    if (options.fps) ShowRateCounter();
+    return true;
 }
 
 void StopGame() {

@@ -43,11 +43,13 @@ Plays the game in a window, or without one with --headless.
                           down T [X Y] / up T [X Y] / tap T [X Y] / move T X Y
                           key T NAME         press and release a key (E, SPACE, ...)
                           touch T0 T1 ID [X Y]
+                          hide T / show T    the window is hidden / shown again
                         times in seconds of the run clock, pixels from the bottom-left
   --trace FILE          write one JSON object per line for every scene load and event raise
   --screenshot FILE     desktop: write a PNG of the last frame (see --frames) and exit
   --size WxH            window / screen size in pixels (default 540x960)
   --debug-draw          draw debug lines and spheres
+  --fps                 show the frame rate and the physics-step rate in every scene
   --quiet               do not echo the log to stderr
   --help                show this text
 )";
@@ -79,6 +81,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.validate = true;
         } else if (arg == "--debug-draw") {
             o.debugDraw = true;
+        } else if (arg == "--fps") {
+            o.fps = true;
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "--level") {

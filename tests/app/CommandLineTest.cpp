@@ -6,7 +6,7 @@ TEST(CommandLine, ReadsEveryOption) {
     const CommandLine c =
         ParseCommandLine({"--headless", "--dt",    "0.02",       "--frames", "100",     "--seconds", "3.5",
                           "--seed",     "42",      "--data-dir", "/tmp/d",   "--level", "5",         "--input",
-                          "in.txt",     "--trace", "t.jsonl",    "--size",   "300x400", "--quiet"});
+                          "in.txt",     "--trace", "t.jsonl",    "--size",   "300x400", "--quiet",   "--fps"});
     ASSERT_TRUE(c.error.empty()) << c.error;
     const AppOptions& o = c.options;
     EXPECT_TRUE(o.headless);
@@ -21,6 +21,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.width, 300);
     EXPECT_EQ(o.height, 400);
     EXPECT_TRUE(o.quiet);
+    EXPECT_TRUE(o.fps);
 }
 
 TEST(CommandLine, RefusesBadValuesWithAClearMessage) {
@@ -41,6 +42,6 @@ TEST(CommandLine, RefusesBadValuesWithAClearMessage) {
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string usage = UsageText();
     for (const char* flag : {"--headless", "--validate", "--level", "--data-dir", "--seed", "--dt", "--frames",
-                             "--seconds", "--input", "--trace", "--screenshot", "--debug-draw", "--help"})
+                             "--seconds", "--input", "--trace", "--screenshot", "--debug-draw", "--fps", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

@@ -6,6 +6,8 @@
 
 #include "persistence/Resource.h"
 #include "platform/Log.h"
+#include "platform/app/AppOptions.h"
+#include "platform/app/GameStartup.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -123,6 +125,23 @@ TEST(FpsCounter, SmoothedRatesInFloatsAndZeroFrameTimeKeepsTheLastValue) {
     Time::setTimeScale(1.0f);
     game.Frames(1, frame);
     EXPECT_EQ(TextOf("Fps"), "61");
+}
+
+TEST(FpsCounter, FpsOptionShowsTheCounterInEveryScene) {
+    GameHarness game;
+    AppOptions options;
+    options.fps = true;
+    options.quiet = true;
+    options.dataDir = game.dataDir().string();
+    ASSERT_TRUE(StartGame(options));
+    game.Frames(2);
+    ASSERT_EQ(FindObjectsOfType<FpsCounter>().size(), 1u);
+    EXPECT_FALSE(FindObjectOfType<FpsCounter>()->fpsText->text().empty()) << "shown in the logo scene";
+    game.Seconds(2.0);
+    ASSERT_GE(SceneManager::GetActiveScene().buildIndex(), 2) << "a level scene";
+    ASSERT_EQ(FindObjectsOfType<FpsCounter>().size(), 1u) << "the same counter, beside the scenes";
+    EXPECT_EQ(FindObjectOfType<FpsCounter>()->fpsText->text(), "51") << "frames of 0.02 s settle at 51";
+    StopGame();
 }
 
 TEST(StoreManager, ReturnsItsObjectToTheOriginEveryFrameAndKeepsTheScale) {
