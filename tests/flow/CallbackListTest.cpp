@@ -129,6 +129,71 @@ TEST(CallbackList, ArgumentsReachEveryHandlerUnchanged) {
     EXPECT_FLOAT_EQ(sum.total, 10.5f);
 }
 
+// Any mix of adds and removes leaves the list that a plain vector model predicts, in the same
+// order (random walks over a few handlers, so duplicates and index sweeps both happen).
+TEST(CallbackList, AddsAndRemovesMatchAPlainListModel) {
+    struct Tally {
+        std::vector<int>* log;
+        int id;
+        void Hit() { log->push_back(id); }
+    };
+    std::vector<int> log;
+    std::vector<Tally> tallies;
+    for (int i = 0; i < 6; ++i) tallies.push_back({&log, i});
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        CallbackList<> list;
+        std::vector<int> model;
+        unsigned state = seed;
+        auto next = [&] { return (state = state * 1103515245u + 12345u) >> 16; };
+        for (int step = 0; step < 3000; ++step) {
+            const int id = static_cast<int>(next() % tallies.size());
+            if (next() % 3 != 0) {
+                list.Add<&Tally::Hit>(&tallies[static_cast<std::size_t>(id)]);
+                model.push_back(id);
+            } else {
+                list.Remove<&Tally::Hit>(&tallies[static_cast<std::size_t>(id)]);
+                for (std::size_t i = model.size(); i-- > 0;)
+                    if (model[i] == id) {
+                        model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+                        break;
+                    }
+            }
+            if (step % 97 == 0 || step == 2999) {
+                log.clear();
+                list.Raise();
+                ASSERT_EQ(log, model) << "seed " << seed << ", step " << step;
+                ASSERT_EQ(list.Count(), model.size());
+            }
+        }
+    }
+}
+
+// A raise nested in a raise of the same list skips what was removed before it started, while
+// the outer raise still runs it; handlers added in between reach neither.
+TEST(CallbackList, ANestedRaiseSeesRemovalsMadeBeforeIt) {
+    CallbackList<> list;
+    Recorder log;
+    bool nested = false;
+    auto b = log.Handler("b");
+    auto c = log.Handler("c");
+    auto late = log.Handler("late");
+    auto a = log.Handler("a", [&] {
+        if (nested) return;
+        nested = true;
+        list.Remove(b);
+        for (int i = 0; i < 20; ++i) list.Add(late);  // grows the array under the raise
+        list.Raise();
+    });
+    list.Add(a);
+    list.Add(b);
+    list.Add(c);
+    list.Raise();
+    Calls expected{"a", "a", "c"};
+    for (int i = 0; i < 20; ++i) expected.push_back("late");
+    expected.insert(expected.end(), {"b", "c"});
+    EXPECT_EQ(log.calls, expected);
+}
+
 TEST(CallbackList, ARaiseAllocatesNothing) {
     struct Counter {
         int n = 0;
