@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.h"
@@ -38,10 +40,15 @@ struct DelayedCall {
 };
 
 struct Scheduler {
-    std::vector<std::unique_ptr<RoutineState>> routines;
+    std::vector<std::unique_ptr<RoutineState>> routines;  // in start order, stopped ones until swept
     std::vector<DelayedCall> calls;
     std::uint64_t nextId = 1;
-    int busy = 0;  // > 0 while the list is walked or a routine runs: no compaction then
+    int busy = 0;                        // > 0 while the list is walked or a routine runs: no compaction then
+    std::size_t stopped = 0;             // stopped routines still in the list
+    std::vector<RoutineState*> unwound;  // stopped routines whose coroutines still exist
+    // Each owner's routines (stopped ones until swept), so that stopping them all costs what
+    // the owner has, not what the whole scheduler holds.
+    std::unordered_map<const Component*, std::vector<RoutineState*>> byOwner;
 };
 
 struct Busy {
@@ -106,10 +113,37 @@ bool Due(const RoutineState& s) {
 Busy::Busy() { ++S().busy; }
 Busy::~Busy() { --S().busy; }
 
+void MarkStopped(RoutineState& s) {
+    if (s.stopped) return;
+    s.stopped = true;
+    ++S().stopped;
+    S().unwound.push_back(&s);
+}
+
+// Ends the coroutines of stopped routines at once; their records leave the list once they are
+// half of it, so that stopping costs a constant on average.
 void Compact() {
-    if (S().busy > 0) return;
-    auto& r = S().routines;
-    std::erase_if(r, [](const std::unique_ptr<RoutineState>& s) { return s->stopped && !s->running; });
+    Scheduler& sc = S();
+    if (sc.busy > 0) return;
+    {
+        Busy busy;  // ending a coroutine runs its destructors, which may stop or start routines
+        while (!sc.unwound.empty()) {
+            std::vector<RoutineState*> ending;
+            ending.swap(sc.unwound);
+            for (RoutineState* s : ending)
+                if (s->root) std::exchange(s->root, Routine::Handle{}).destroy();
+        }
+    }
+    if (sc.stopped * 2 <= sc.routines.size()) return;
+    for (const auto& s : sc.routines) {
+        if (!s->stopped) continue;
+        if (auto it = sc.byOwner.find(s->owner); it != sc.byOwner.end()) {
+            std::erase(it->second, s.get());
+            if (it->second.empty()) sc.byOwner.erase(it);
+        }
+    }
+    std::erase_if(sc.routines, [](const std::unique_ptr<RoutineState>& s) { return s->stopped; });
+    sc.stopped = 0;
 }
 
 bool OwnerAlive(const RoutineState& s) { return s.ownerRef && s.owner->gameObject().activeInHierarchy(); }
@@ -158,9 +192,10 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     handle.promise().state = state.get();
     RoutineState& s = *state;
     S().routines.push_back(std::move(state));
+    S().byOwner[&owner].push_back(&s);
     {
         Busy busy;
-        if (!Resume(s)) s.stopped = true;
+        if (!Resume(s)) MarkStopped(s);
     }
     const RoutineHandle result(s.id);
     Compact();
@@ -175,15 +210,18 @@ bool RoutineScheduler::IsRunning(std::uint64_t id) {
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
     for (auto& s : S().routines)
-        if (s->id == handle.id()) s->stopped = true;
+        if (s->id == handle.id()) MarkStopped(*s);
     Compact();
 }
 
 void RoutineScheduler::StopOwnedBy(const Component& owner) {
-    bool any = false;
-    for (auto& s : S().routines)
-        if (s->owner == &owner) s->stopped = any = true;
-    if (any) Compact();
+    auto it = S().byOwner.find(&owner);
+    if (it == S().byOwner.end()) return;
+    // The owner may be going: its records no longer name it (the sweep finds none to drop).
+    std::vector<RoutineState*> owned = std::move(it->second);
+    S().byOwner.erase(it);
+    for (RoutineState* s : owned) MarkStopped(*s);
+    Compact();
 }
 
 std::size_t RoutineScheduler::RunningCount() {
@@ -201,10 +239,10 @@ void RoutineScheduler::RunFrame() {
             RoutineState* s = routines[i].get();
             if (!Due(*s)) continue;
             if (!OwnerAlive(*s)) {
-                s->stopped = true;
+                MarkStopped(*s);
                 continue;
             }
-            if (!Resume(*s)) s->stopped = true;
+            if (!Resume(*s)) MarkStopped(*s);
         }
     }
     Compact();
@@ -234,10 +272,10 @@ void RoutineScheduler::RunEndOfFrame() {
             RoutineState* s = routines[i].get();
             if (s->stopped || s->running || s->wait != WaitKind::EndOfFrame) continue;
             if (!OwnerAlive(*s)) {
-                s->stopped = true;
+                MarkStopped(*s);
                 continue;
             }
-            if (!Resume(*s)) s->stopped = true;
+            if (!Resume(*s)) MarkStopped(*s);
         }
     }
     Compact();
@@ -255,4 +293,7 @@ void RoutineScheduler::Reset() {
     S().busy = 0;
     S().routines.clear();
     S().calls.clear();
+    S().byOwner.clear();
+    S().unwound.clear();
+    S().stopped = 0;
 }
