@@ -88,6 +88,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    std::size_t sceneSlot_ = 0;  // place in its scene's object list
     bool activeSelf_ = true;
     bool isTemplate_ = false;
     bool staged_ = false;  // built by a loader but not yet part of a live scene

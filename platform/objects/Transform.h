@@ -86,4 +86,5 @@ private:
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::size_t rootSlot_ = 0;  // place in its scene's roots while it is one
 };
