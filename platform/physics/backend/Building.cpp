@@ -15,6 +15,7 @@
 #include "platform/physics/backend/Convert.h"
 
 void PhysicsWorld::Flush() {
+    SweepRegistries();
     if (!structureDirty_ && !jointsDirty_) return;
     if (structureDirty_) {
         structureDirty_ = false;
@@ -229,10 +230,5 @@ void PhysicsWorld::BuildBody(BodyState& s) {
     AddBodyToWorld(s);
     for (ColliderState* t : s.triggers)
         if (t->object) t->object->setWorldTransform(bodyWorld * t->local);
-    if (frameChanged)
-        for (auto& j : joints_)
-            if (j->a == &s || j->b == &s) {
-                DestroyJoint(*j);
-                MarkJoint(*j);
-            }
+    if (frameChanged) BreakJointsOf(s);
 }

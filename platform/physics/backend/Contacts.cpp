@@ -214,8 +214,9 @@ void PhysicsWorld::FindContacts() {
         QueueToObjects(Notice::TriggerEnter, *t.a->owner, *t.b->owner, nullptr);
         QueueToObjects(Notice::TriggerEnter, *t.b->owner, *t.a->owner, nullptr);
     }
+    // Pairs with a collider removed since the last step end without a notice.
     for (const Touch& t : triggerList_) {
-        if (nextTriggers_.Contains(PairKey{t.a, t.b})) continue;
+        if (t.a->gone || t.b->gone || nextTriggers_.Contains(PairKey{t.a, t.b})) continue;
         QueueToObjects(Notice::TriggerExit, *t.a->owner, *t.b->owner, nullptr);
         QueueToObjects(Notice::TriggerExit, *t.b->owner, *t.a->owner, nullptr);
     }
@@ -250,18 +251,7 @@ void PhysicsWorld::FindContacts() {
     collisionList_.swap(nextCollisionList_);
     triggerPairs_.swap(nextTriggers_);
     collisionPairs_.swap(nextCollisions_);
-}
-
-void PhysicsWorld::ForgetPairs(const ColliderState* s) {
-    auto forget = [s](std::vector<Touch>& list, TouchTable& table) {
-        const std::size_t before = list.size();
-        std::erase_if(list, [s](const Touch& t) { return t.a == s || t.b == s; });
-        if (list.size() == before) return;
-        table.Clear();
-        for (const Touch& t : list) table.Insert(PairKey{t.a, t.b});
-    };
-    forget(triggerList_, triggerPairs_);
-    forget(collisionList_, collisionPairs_);
+    goneColliders_.clear();  // no list names them any more
 }
 
 // A notice goes to the receiving collider's object and, when that collider is a part of a body

@@ -302,9 +302,13 @@ void PhysicsWorld::BuildJoint(JointState& s) {
     ConfigurableJoint& j = *s.owner;
     if (j.broken_) return;
     Rigidbody* rbA = j.GetComponent<Rigidbody>();
-    if (!rbA || !rbA->state_) return;  // waits for its body (AddBody marks the joint again)
     Rigidbody* rbB = j.connectedBody_.get();
-    if (rbB && !rbB->state_) return;
+    if (!rbA || !rbA->state_ || (rbB && !rbB->state_)) {
+        // Waits for its bodies: AddBody marks the joint again.
+        if (!s.waiting) waitingJoints_.push_back(&s);
+        s.waiting = true;
+        return;
+    }
     if (rbB == rbA) {
         Log::Error(j.describe() + ": a joint cannot connect a body to itself");
         return;
@@ -330,6 +334,12 @@ void PhysicsWorld::BuildJoint(JointState& s) {
     s.constraint = std::make_unique<DriveConstraint>(*a.body, bodyB, frameA, frameB, RO_XYZ);
     s.a = &a;
     s.b = b;
+    s.slotInA = a.joints.size();
+    a.joints.push_back(&s);
+    if (b) {
+        s.slotInB = b->joints.size();
+        b->joints.push_back(&s);
+    }
     ApplyMotions(s);
     for (int axis = 0; axis < 3; ++axis) ApplyDrive(s, axis);
     s.feedback = btJointFeedback();
@@ -380,14 +390,33 @@ void PhysicsWorld::ApplyDrive(JointState& s, int axis) {
     c.maxForce[axis] = d.maximumForce >= kNoCap ? SIMD_INFINITY : d.maximumForce;
 }
 
+namespace {
+// Takes `joint` out of `body`'s joint list (at `slot`); the last entry fills its place.
+void Unlist(BodyState& body, std::size_t slot) {
+    std::vector<JointState*>& list = body.joints;
+    JointState* last = list.back();
+    list[slot] = last;
+    list.pop_back();
+    if (slot == list.size()) return;
+    if (last->a == &body) {
+        last->slotInA = slot;
+    } else {
+        last->slotInB = slot;
+    }
+}
+}  // namespace
+
 void PhysicsWorld::DestroyJoint(JointState& s) {
     if (s.constraint) dynamics_->removeConstraint(s.constraint.get());
     s.constraint.reset();
+    if (s.a) Unlist(*s.a, s.slotInA);
+    if (s.b) Unlist(*s.b, s.slotInB);
     s.a = s.b = nullptr;
 }
 
 void PhysicsWorld::CheckJoints() {
     for (auto& jp : joints_) {
+        if (!jp) continue;
         JointState& s = *jp;
         if (!s.constraint) continue;
         ConfigurableJoint& j = *s.owner;

@@ -37,12 +37,17 @@ BodyState& PhysicsWorld::AddBody(Rigidbody& owner) {
     s.body->setActivationState(DISABLE_DEACTIVATION);
     s.body->setLinearVelocity(bt::V(owner.velocity_));
     s.body->setAngularVelocity(bt::V(owner.angularVelocity_));
+    s.slot = bodies_.size();
     bodies_.push_back(std::move(state));
     owner.state_ = &s;
     MarkBody(s);
     MarkHierarchy(owner.gameObject());
-    for (auto& j : joints_)
-        if (&j->owner->gameObject() == &owner.gameObject() || j->owner->connectedBody_.get() == &owner) MarkJoint(*j);
+    // Only joints that found a body missing can want this one.
+    for (JointState* j : waitingJoints_) {
+        j->waiting = false;
+        MarkJoint(*j);
+    }
+    waitingJoints_.clear();
     return s;
 }
 
@@ -51,12 +56,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& owner, bool objectGoing) {
     if (!s) return;
     owner.velocity_ = bt::V(s->body->getLinearVelocity());
     owner.angularVelocity_ = bt::V(s->body->getAngularVelocity());
-    for (auto& j : joints_) {
-        if (j->a == s || j->b == s) {
-            DestroyJoint(*j);
-            MarkJoint(*j);
-        }
-    }
+    BreakJointsOf(*s);
     for (ColliderState* c : s->solids) {
         c->body = nullptr;
         MarkCollider(*c);
@@ -72,8 +72,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& owner, bool objectGoing) {
     // Colliders it left out become static or join a parent's body (not while the object is
     // being deleted: its component list is going too).
     if (!objectGoing) MarkHierarchy(owner.gameObject());
-    auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& p) { return p.get() == s; });
-    if (it != bodies_.end()) bodies_.erase(it);
+    if (s->slot < bodies_.size() && bodies_[s->slot].get() == s) {
+        bodies_[s->slot].reset();
+        ++holes_;
+    }
     structureDirty_ = true;
 }
 
@@ -81,6 +83,7 @@ ColliderState& PhysicsWorld::AddCollider(Collider& owner) {
     auto state = std::make_unique<ColliderState>();
     ColliderState& s = *state;
     s.owner = &owner;
+    s.slot = colliders_.size();
     colliders_.push_back(std::move(state));
     owner.state_ = &s;
     MarkCollider(s);
@@ -91,20 +94,24 @@ void PhysicsWorld::RemoveCollider(Collider& owner) {
     ColliderState* s = owner.state_;
     if (!s) return;
     DetachCollider(*s);
-    ForgetPairs(s);
     // A body may still point at this shape until it is rebuilt at the next flush.
     if (s->shape) retiredShapes_.push_back(std::move(s->shape));
     if (s->meshData) retiredMeshes_.push_back(std::move(s->meshData));
     if (s->keepAlive) retiredData_.push_back(std::move(s->keepAlive));
     owner.state_ = nullptr;
-    auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](const auto& p) { return p.get() == s; });
-    if (it != colliders_.end()) colliders_.erase(it);
+    // The touch lists of the last step may still name it: it stays until the next step ends.
+    s->gone = true;
+    if (s->slot < colliders_.size() && colliders_[s->slot].get() == s) {
+        goneColliders_.push_back(std::move(colliders_[s->slot]));
+        ++holes_;
+    }
 }
 
 JointState& PhysicsWorld::AddJoint(ConfigurableJoint& owner) {
     auto state = std::make_unique<JointState>();
     JointState& s = *state;
     s.owner = &owner;
+    s.slot = joints_.size();
     joints_.push_back(std::move(state));
     owner.state_ = &s;
     MarkJoint(s);
@@ -116,8 +123,11 @@ void PhysicsWorld::RemoveJoint(ConfigurableJoint& owner) {
     if (!s) return;
     DestroyJoint(*s);
     owner.state_ = nullptr;
-    auto it = std::find_if(joints_.begin(), joints_.end(), [&](const auto& p) { return p.get() == s; });
-    if (it != joints_.end()) joints_.erase(it);
+    if (s->waiting) std::erase(waitingJoints_, s);
+    if (s->slot < joints_.size() && joints_[s->slot].get() == s) {
+        joints_[s->slot].reset();
+        ++holes_;
+    }
 }
 
 void PhysicsWorld::MarkBody(BodyState& s) {
@@ -140,4 +150,26 @@ void PhysicsWorld::MarkHierarchy(GameObject& object) {
     object.GetComponentsInChildren(found, true);
     for (Collider* c : found)
         if (c->state_) MarkCollider(*c->state_);
+}
+
+void PhysicsWorld::BreakJointsOf(BodyState& s) {
+    if (s.joints.empty()) return;
+    std::vector<JointState*> holding = s.joints;  // destroying edits the body's list
+    std::sort(holding.begin(), holding.end(),
+              [](const JointState* x, const JointState* y) { return x->slot < y->slot; });
+    for (JointState* j : holding) {
+        DestroyJoint(*j);
+        MarkJoint(*j);
+    }
+}
+
+void PhysicsWorld::SweepRegistries() {
+    if (holes_ == 0) return;
+    holes_ = 0;
+    std::erase(bodies_, nullptr);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
+    std::erase(colliders_, nullptr);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
+    std::erase(joints_, nullptr);
+    for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->slot = i;
 }

@@ -15,6 +15,7 @@
 #include "platform/physics/backend/Convert.h"
 
 void PhysicsWorld::PullTransforms() {
+    SweepRegistries();
     for (auto& b : bodies_) {
         BodyState& s = *b;
         Rigidbody& rb = *s.owner;
@@ -72,6 +73,7 @@ void PhysicsWorld::Simulate(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
+    SweepRegistries();
     if (dt != lastDt_) {
         lastDt_ = dt;
         for (auto& b : bodies_) UpdateDamping(*b);

@@ -92,6 +92,7 @@ void PhysicsWorld::FixedStep(float dt) { Simulate(dt); }
 void PhysicsWorld::DeliverNotices() { Deliver(); }
 
 void PhysicsWorld::Clear() {
+    SweepRegistries();
     for (auto& j : joints_) {
         DestroyJoint(*j);
         j->owner->state_ = nullptr;
@@ -107,6 +108,8 @@ void PhysicsWorld::Clear() {
     }
     colliders_.clear();
     bodies_.clear();
+    goneColliders_.clear();
+    waitingJoints_.clear();
     retiredShapes_.clear();
     retiredMeshes_.clear();
     retiredData_.clear();
@@ -129,13 +132,15 @@ void PhysicsWorld::Reset() {
 
 PhysicsStats PhysicsWorld::Inspect() const {
     PhysicsStats stats = totals_;
-    stats.bodies = bodies_.size();
-    stats.colliders = colliders_.size();
+    stats.colliders =
+        std::size_t(std::count_if(colliders_.begin(), colliders_.end(), [](const auto& c) { return c != nullptr; }));
     stats.touchingPairs = collisionList_.size();
     stats.triggerPairs = triggerList_.size();
     for (const auto& j : joints_)
-        if (j->constraint) ++stats.joints;
+        if (j && j->constraint) ++stats.joints;
     for (const auto& b : bodies_) {
+        if (!b) continue;
+        ++stats.bodies;
         if (b->owner->isKinematic_) continue;
         ++stats.dynamicBodies;
         const btRigidBody& body = *b->body;

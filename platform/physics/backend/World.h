@@ -24,6 +24,7 @@ class GameObject;
 class Rigidbody;
 struct BodyState;
 struct ColliderState;
+struct JointState;
 
 /// What a Bullet collision object stands for (its user pointer).
 struct ObjectTag {
@@ -52,9 +53,11 @@ struct ColliderState {
     btTransform local = btTransform::getIdentity();  // pose relative to the body's frame
     glm::vec3 builtScale{1.0f};
     std::uint64_t seenVersion = ~0ull;
-    bool moved = false;  // a static collider that was moved by its transform at least once
+    std::size_t slot = 0;  // place in the world's list of colliders
+    bool moved = false;    // a static collider that was moved by its transform at least once
     bool dirty = true;
     bool inWorld = false;
+    bool gone = false;  // its component went; kept until no list of touches names it
 };
 
 struct BodyState {
@@ -65,6 +68,8 @@ struct BodyState {
     ObjectTag tag;
     std::vector<ColliderState*> solids;              // colliders forming its shape
     std::vector<ColliderState*> triggers;            // trigger colliders moving with it
+    std::vector<JointState*> joints;                 // built joints that hold it, in no order
+    std::size_t slot = 0;                            // place in the world's list of bodies
     btTransform frame = btTransform::getIdentity();  // body frame relative to its object
     glm::vec3 autoCenter{0.0f};
     btVector3 autoInertia{1, 1, 1};
@@ -110,7 +115,10 @@ struct JointState {
     btJointFeedback feedback;
     BodyState* a = nullptr;
     BodyState* b = nullptr;
+    std::size_t slot = 0;                  // place in the world's list of joints
+    std::size_t slotInA = 0, slotInB = 0;  // places in the joint lists of a and b
     bool dirty = true;
+    bool waiting = false;  // not built for want of a body; tried again when a body comes
 };
 
 /// One notice waiting for delivery after the step.
@@ -206,7 +214,10 @@ private:
     void StartContacts();
     void FindContacts();
     void CheckJoints();
-    void ForgetPairs(const ColliderState* s);
+    /// Removes the holes that removed bodies, colliders and joints left in the lists, in order.
+    void SweepRegistries();
+    /// Destroys (and marks for rebuilding) every joint that holds `s`, in the order of the list.
+    void BreakJointsOf(BodyState& s);
     void QueueToObjects(Notice::Kind kind, Collider& receiver, Collider& other, const Collision* collision,
                         std::uint32_t firstContact = 0, std::uint32_t contactCount = 0);
 
@@ -225,6 +236,9 @@ private:
     std::vector<std::shared_ptr<const void>> retiredData_;
     bool structureDirty_ = true;
     bool jointsDirty_ = false;
+    std::size_t holes_ = 0;                                      // null entries in the three lists
+    std::vector<JointState*> waitingJoints_;                     // joints whose bodies were missing
+    std::vector<std::unique_ptr<ColliderState>> goneColliders_;  // freed after the next step
 
     // Touching pairs of the last step (key: ordered pair of collider states).
     using PairKey = TouchTable::Key;
