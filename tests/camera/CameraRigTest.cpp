@@ -11,7 +11,7 @@
 
 namespace {
 // A main camera with a brain and shots placed at fixed poses (no targets, no damping).
-class CameraRigTest : public ::testing::Test {
+class CameraRig : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -36,7 +36,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(CameraRigTest, HighestPriorityIsLiveAndAmongEqualsTheLastActivated) {
+TEST_F(CameraRig, HighestPriorityIsLiveAndAmongEqualsTheLastActivated) {
     VirtualCamera& a = Shot("A", {0, 0, 0});
     VirtualCamera& b = Shot("B", {10, 0, 0});
     VirtualCamera& low = Shot("Low", {-10, 0, 0}, 1);
@@ -58,7 +58,7 @@ TEST_F(CameraRigTest, HighestPriorityIsLiveAndAmongEqualsTheLastActivated) {
     EXPECT_EQ(brain->activeVirtualCamera(), &low);
 }
 
-TEST_F(CameraRigTest, BlendsFollowTheDefaultBlendInGameTime) {
+TEST_F(CameraRig, BlendsFollowTheDefaultBlendInGameTime) {
     Shot("Start", {0, 0, 0});
     Frames(1);
     struct Case {
@@ -90,7 +90,7 @@ TEST_F(CameraRigTest, BlendsFollowTheDefaultBlendInGameTime) {
     EXPECT_NEAR(CameraAt().x, 100.0f, 1e-4f);
 }
 
-TEST_F(CameraRigTest, ShotFramesItsTargetGroupAndSurvivesDestroyedMembers) {
+TEST_F(CameraRig, ShotFramesItsTargetGroupAndSurvivesDestroyedMembers) {
     GameObject& groupObject = GameObject::Create("Group");
     CameraTargetGroup& group = groupObject.AddComponent<CameraTargetGroup>();
     GameObject& ball = GameObject::Create("Ball");

@@ -6,7 +6,7 @@
 #include "platform/scenes/SceneObjects.h"
 
 namespace {
-class CameraTargetGroupTest : public ::testing::Test {
+class CameraTargetGroups : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -24,7 +24,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(CameraTargetGroupTest, TheSphereHoldsEveryMemberWithItsRadiusAroundTheWeightedCentre) {
+TEST_F(CameraTargetGroups, TheSphereHoldsEveryMemberWithItsRadiusAroundTheWeightedCentre) {
     Transform& a = Place("A", {0, 0, 0});
     Transform& b = Place("B", {6, 0, 0});
     Transform& c = Place("C", {100, 0, 0});
@@ -44,7 +44,7 @@ TEST_F(CameraTargetGroupTest, TheSphereHoldsEveryMemberWithItsRadiusAroundTheWei
     EXPECT_NEAR(group->BoundingSphere().center.x, 6.0f, 1e-5f);
 }
 
-TEST_F(CameraTargetGroupTest, MembersDestroyedWithoutBeingRemovedAreIgnoredAndDropped) {
+TEST_F(CameraTargetGroups, MembersDestroyedWithoutBeingRemovedAreIgnoredAndDropped) {
     Transform& a = Place("A", {0, 0, 0});
     Transform& b = Place("B", {10, 0, 0});
     group->AddMember(a, 1, 1);
@@ -62,7 +62,7 @@ TEST_F(CameraTargetGroupTest, MembersDestroyedWithoutBeingRemovedAreIgnoredAndDr
     EXPECT_EQ(group->BoundingSphere().radius, 0.0f);
 }
 
-TEST_F(CameraTargetGroupTest, TheGroupObjectFollowsTheCentreOfItsMembers) {
+TEST_F(CameraTargetGroups, TheGroupObjectFollowsTheCentreOfItsMembers) {
     Transform& a = Place("A", {2, 0, 0});
     Transform& b = Place("B", {4, 2, 0});
     group->AddMember(a, 1, 1);

@@ -9,7 +9,7 @@
 
 namespace {
 // Window events built by hand: the translation needs no SDL video at all.
-class SdlInputTest : public ::testing::Test {
+class SdlInputs : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -41,7 +41,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(SdlInputTest, FirstFingerDrivesThePrimaryPointerInPixelsFromTheBottomLeft) {
+TEST_F(SdlInputs, FirstFingerDrivesThePrimaryPointerInPixelsFromTheBottomLeft) {
     input.Handle(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
     input.Handle(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
     Engine::Step(0.02);
@@ -54,7 +54,7 @@ TEST_F(SdlInputTest, FirstFingerDrivesThePrimaryPointerInPixelsFromTheBottomLeft
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
 }
 
-TEST_F(SdlInputTest, MouseIsScaledToPixelsAndTouchEchoesAreIgnored) {
+TEST_F(SdlInputs, MouseIsScaledToPixelsAndTouchEchoesAreIgnored) {
     input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200, SDL_TOUCH_MOUSEID));
     Engine::Step(0.02);
     EXPECT_FALSE(Input::GetMouseButton(0)) << "SDL's mouse copy of a touch must not count twice";
@@ -64,7 +64,7 @@ TEST_F(SdlInputTest, MouseIsScaledToPixelsAndTouchEchoesAreIgnored) {
     EXPECT_EQ(Input::mousePosition(), glm::vec3(200, 1920 - 400, 0));
 }
 
-TEST_F(SdlInputTest, KeysWindowNoticesAndQuit) {
+TEST_F(SdlInputs, KeysWindowNoticesAndQuit) {
     std::vector<AppEvent> seen;
     AppEvents::Add([&](AppEvent e) { seen.push_back(e); });
     SDL_Event key{};

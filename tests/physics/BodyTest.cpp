@@ -5,9 +5,9 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/scenes/SceneObjects.h"
 
-using BodyTest = PhysicsTest;
+using Bodies = PhysicsTest;
 
-TEST_F(BodyTest, FreeFallMatchesHalfGTSquaredWithinOneStep) {
+TEST_F(Bodies, FreeFallMatchesHalfGTSquaredWithinOneStep) {
     GameObject& ball = Sphere("Ball", {0, 100, 0});
     const int steps = 50;
     Steps(steps);
@@ -19,7 +19,7 @@ TEST_F(BodyTest, FreeFallMatchesHalfGTSquaredWithinOneStep) {
     EXPECT_NEAR(ball.GetComponent<Rigidbody>()->velocity().y, -g * t, 1e-3f);
 }
 
-TEST_F(BodyTest, DragScalesVelocityByOneOverOnePlusDragDtEachStep) {
+TEST_F(Bodies, DragScalesVelocityByOneOverOnePlusDragDtEachStep) {
     struct Case {
         float drag;
         int steps;
@@ -39,7 +39,7 @@ TEST_F(BodyTest, DragScalesVelocityByOneOverOnePlusDragDtEachStep) {
     }
 }
 
-TEST_F(BodyTest, ForceModesChangeVelocityAsDocumented) {
+TEST_F(Bodies, ForceModesChangeVelocityAsDocumented) {
     struct Case {
         ForceMode mode;
         float expected;  // velocity after one step, mass 2, vector (1, 0, 0)
@@ -58,7 +58,7 @@ TEST_F(BodyTest, ForceModesChangeVelocityAsDocumented) {
     }
 }
 
-TEST_F(BodyTest, TeleportedDynamicBodyContinuesFromItsNewPlace) {
+TEST_F(Bodies, TeleportedDynamicBodyContinuesFromItsNewPlace) {
     GameObject& ball = Sphere("Ball", {0, 0, 0});
     ball.GetComponent<Rigidbody>()->setUseGravity(false);
     Steps(2);
@@ -67,7 +67,7 @@ TEST_F(BodyTest, TeleportedDynamicBodyContinuesFromItsNewPlace) {
     EXPECT_EQ(ball.transform().position(), glm::vec3(5, 6, 7));
 }
 
-TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
+TEST_F(Bodies, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     GameObject& pusher = Box("Pusher", {-2, 0, 0}, {1, 1, 1});
     Rigidbody& kinematic = pusher.AddComponent<Rigidbody>();
     kinematic.setIsKinematic(true);
@@ -83,7 +83,7 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     EXPECT_GT(ball.GetComponent<Rigidbody>()->velocity().x, 2.0f);
 }
 
-TEST_F(BodyTest, NothingMovesWhileTheTimeScaleIsZero) {
+TEST_F(Bodies, NothingMovesWhileTheTimeScaleIsZero) {
     GameObject& ball = Sphere("Ball", {0, 10, 0});
     Rigidbody& rb = *ball.GetComponent<Rigidbody>();
     rb.setVelocity({1, 0, 0});
@@ -99,7 +99,7 @@ TEST_F(BodyTest, NothingMovesWhileTheTimeScaleIsZero) {
     EXPECT_NE(ball.transform().position(), before);
 }
 
-TEST_F(BodyTest, NonFiniteInputsAreRefusedAndTheBodyStaysFinite) {
+TEST_F(Bodies, NonFiniteInputsAreRefusedAndTheBodyStaysFinite) {
     LogCapture log;
     Rigidbody& rb = *Sphere("Ball", {0, 0, 0}).GetComponent<Rigidbody>();
     const float nan = std::nanf("");
@@ -117,7 +117,7 @@ TEST_F(BodyTest, NonFiniteInputsAreRefusedAndTheBodyStaysFinite) {
     EXPECT_EQ(log.Count(LogLevel::Error), 4) << log.Text();
 }
 
-TEST_F(BodyTest, KinematicSwitchHoldsAndReleasesABody) {
+TEST_F(Bodies, KinematicSwitchHoldsAndReleasesABody) {
     GameObject& crate = Box("Crate", {0, 10, 0}, {1, 1, 1});
     Rigidbody& rb = crate.AddComponent<Rigidbody>();
     rb.setIsKinematic(true);
@@ -134,7 +134,7 @@ TEST_F(BodyTest, KinematicSwitchHoldsAndReleasesABody) {
     EXPECT_EQ(crate.transform().position().y, held);
 }
 
-TEST_F(BodyTest, MovePositionCarriesAKinematicBodyThroughTheStep) {
+TEST_F(Bodies, MovePositionCarriesAKinematicBodyThroughTheStep) {
     GameObject& paddle = Box("Paddle", {0, 0, 0}, {1, 1, 1});
     Rigidbody& rb = paddle.AddComponent<Rigidbody>();
     rb.setIsKinematic(true);
@@ -151,7 +151,7 @@ TEST_F(BodyTest, MovePositionCarriesAKinematicBodyThroughTheStep) {
     EXPECT_GT(ball.GetComponent<Rigidbody>()->velocity().x, 1.0f) << "the move pushed the ball";
 }
 
-TEST_F(BodyTest, FrozenAxesStayPut) {
+TEST_F(Bodies, FrozenAxesStayPut) {
     GameObject& ball = Sphere("Ball", {0, 5, 0});
     Rigidbody& rb = *ball.GetComponent<Rigidbody>();
     rb.setConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
@@ -163,7 +163,7 @@ TEST_F(BodyTest, FrozenAxesStayPut) {
     EXPECT_LT(glm::length(rb.angularVelocity()), 1e-5f);
 }
 
-TEST_F(BodyTest, CollidersLeftOutOfABodySurviveTheBodyGoing) {
+TEST_F(Bodies, CollidersLeftOutOfABodySurviveTheBodyGoing) {
     LogCapture log;
     GameObject& kinematic = GameObject::Create("Kinematic");
     kinematic.AddComponent<MeshCollider>();  // no mesh yet: collides with nothing

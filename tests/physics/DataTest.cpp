@@ -17,9 +17,9 @@ void ReadField(ConfigurableJoint& joint, const char* field, const Json& value) {
 }
 }  // namespace
 
-using DataTest = PhysicsTest;
+using PhysicsData = PhysicsTest;
 
-TEST_F(DataTest, JointFieldsReadFromTheirStoredForms) {
+TEST_F(PhysicsData, JointFieldsReadFromTheirStoredForms) {
     ConfigurableJoint& joint = GameObject::Create("Ball").AddComponent<ConfigurableJoint>();
     ReadField(joint, "yDrive", Json::parse(R"({"positionSpring": 200, "maximumForce": 3.4028235e38})"));
     ReadField(joint, "zMotion", "Limited");
@@ -35,7 +35,7 @@ TEST_F(DataTest, JointFieldsReadFromTheirStoredForms) {
         Json::parse(R"({"positionSpring": 200.0, "positionDamper": 0.0, "maximumForce": 3.4028234663852886e38})"));
 }
 
-TEST_F(DataTest, BadJointValuesAreRefusedWithTheReason) {
+TEST_F(PhysicsData, BadJointValuesAreRefusedWithTheReason) {
     ConfigurableJoint& joint = GameObject::Create("Ball").AddComponent<ConfigurableJoint>();
     struct Case {
         const char* field;
@@ -60,7 +60,7 @@ TEST_F(DataTest, BadJointValuesAreRefusedWithTheReason) {
     EXPECT_EQ(joint.yDrive(), JointDrive{}) << "a refused value leaves the field as it was";
 }
 
-TEST_F(DataTest, UnusableStoredBodyValuesAreMadeSafeWhenTheBodyStarts) {
+TEST_F(PhysicsData, UnusableStoredBodyValuesAreMadeSafeWhenTheBodyStarts) {
     LogCapture log;
     GameObject& ball = GameObject::Create("Ball");
     ball.SetActive(false);

@@ -5,7 +5,7 @@
 #include "PhysicsFixture.h"
 
 namespace {
-class DepenetrationTest : public PhysicsTest {};
+class Depenetration : public PhysicsTest {};
 
 // Above the engine's caps (1 m/s apart, 2 m/s back onto a joint axis) with room for the solver's
 // iterations; far below what uncapped corrections give (5 and 12 m/s in these set-ups).
@@ -13,7 +13,7 @@ constexpr float kPartingSpeed = 1.2f;
 constexpr float kJointSpeed = 2.4f;
 }  // namespace
 
-TEST_F(DepenetrationTest, OverlappingSpheresPartSlowlyAndKeepNoMomentum) {
+TEST_F(Depenetration, OverlappingSpheresPartSlowlyAndKeepNoMomentum) {
     struct Case {
         const char* what;
         glm::vec3 offset;  // of the second sphere from the first
@@ -38,7 +38,7 @@ TEST_F(DepenetrationTest, OverlappingSpheresPartSlowlyAndKeepNoMomentum) {
     }
 }
 
-TEST_F(DepenetrationTest, ABodyMadeAwayFromItsLockedAxisIsBroughtBackWithoutBeingThrown) {
+TEST_F(Depenetration, ABodyMadeAwayFromItsLockedAxisIsBroughtBackWithoutBeingThrown) {
     Physics::setGravity({0, 0, 0});
     GameObject& holder = GameObject::Create("Holder");
     Rigidbody& anchor = holder.AddComponent<Rigidbody>();

@@ -8,7 +8,7 @@
 namespace {
 constexpr float kMaxFloat = 3.4028235e38f;
 
-class JointTest : public PhysicsTest {
+class Joints : public PhysicsTest {
 protected:
     // A kinematic holder at the origin and a ball at `at` hanging from it by a joint whose
     // connected anchor is the holder's origin.
@@ -33,14 +33,14 @@ protected:
 };
 }  // namespace
 
-TEST_F(JointTest, DrivesPullTheBallToTheConnectedAnchor) {
+TEST_F(Joints, DrivesPullTheBallToTheConnectedAnchor) {
     Hang({0.5f, -0.3f, 0.2f}, {50.0f, 5.0f, kMaxFloat});
     Steps(200);
     EXPECT_LT(glm::length(ball_->position()), 0.01f);
     EXPECT_LT(glm::length(ball_->velocity()), 0.01f);
 }
 
-TEST_F(JointTest, ADriveActsOnlyAlongItsAxis) {
+TEST_F(Joints, ADriveActsOnlyAlongItsAxis) {
     ConfigurableJoint& joint = Hang({0.5f, -0.4f, 0.0f}, {});
     joint.setYDrive({80.0f, 8.0f, kMaxFloat});
     Steps(150);
@@ -48,7 +48,7 @@ TEST_F(JointTest, ADriveActsOnlyAlongItsAxis) {
     EXPECT_NEAR(ball_->position().x, 0.5f, 1e-4f) << "no x drive, free x motion";
 }
 
-TEST_F(JointTest, TargetPositionShiftsWhereTheDrivesSettle) {
+TEST_F(Joints, TargetPositionShiftsWhereTheDrivesSettle) {
     ConfigurableJoint& joint = Hang({0, 0, 0}, {60.0f, 6.0f, kMaxFloat});
     joint.setTargetPosition({0, -0.5f, 0.25f});
     Steps(200);
@@ -56,7 +56,7 @@ TEST_F(JointTest, TargetPositionShiftsWhereTheDrivesSettle) {
     EXPECT_NEAR(ball_->position().z, 0.25f, 0.01f);
 }
 
-TEST_F(JointTest, LockedAndLimitedAxesHoldTheBall) {
+TEST_F(Joints, LockedAndLimitedAxesHoldTheBall) {
     ConfigurableJoint& joint = Hang({0, 0, 0}, {}, true);
     joint.setXMotion(ConfigurableJointMotion::Locked);
     joint.setZMotion(ConfigurableJointMotion::Locked);
@@ -67,7 +67,7 @@ TEST_F(JointTest, LockedAndLimitedAxesHoldTheBall) {
     EXPECT_NEAR(ball_->position().x, 0.0f, 1e-3f);
 }
 
-TEST_F(JointTest, RewritingDrivesEveryStepDoesNotDisturbTheJoint) {
+TEST_F(Joints, RewritingDrivesEveryStepDoesNotDisturbTheJoint) {
     // Two identical chains; one gets its drives written again before every step. Any rebuild
     // would show as a different path.
     const JointDrive drive{40.0f, 2.0f, kMaxFloat};
@@ -84,7 +84,7 @@ TEST_F(JointTest, RewritingDrivesEveryStepDoesNotDisturbTheJoint) {
     EXPECT_EQ(first->position() + glm::vec3(10, 0, 0), second->position());
 }
 
-TEST_F(JointTest, AFiniteMaximumForceCapsTheDrive) {
+TEST_F(Joints, AFiniteMaximumForceCapsTheDrive) {
     Hang({0, -1.0f, 0}, {});
     ConfigurableJoint& joint = *ball_->GetComponent<ConfigurableJoint>();
     joint.setYDrive({1000.0f, 0.0f, 2.0f});  // would pull with 1000 N; capped at 2 N
@@ -93,7 +93,7 @@ TEST_F(JointTest, AFiniteMaximumForceCapsTheDrive) {
     EXPECT_NEAR(ball_->velocity().y, 2.0f * 2 * kDt, 1e-3f) << "a = F / m with m = 1";
 }
 
-TEST_F(JointTest, ExtremeValuesStayFiniteAndGainNoEnergy) {
+TEST_F(Joints, ExtremeValuesStayFiniteAndGainNoEnergy) {
     const float inf = std::numeric_limits<float>::infinity();
     ConfigurableJoint& joint = Hang({3, -2, 1}, {1e30f, 1e30f, kMaxFloat}, true);
     joint.setBreakForce(inf);
@@ -114,7 +114,7 @@ TEST_F(JointTest, ExtremeValuesStayFiniteAndGainNoEnergy) {
     EXPECT_NEAR(ball_->position().z, 0.0f, 0.01f);
 }
 
-TEST_F(JointTest, BreaksAboveItsBreakForceNoticesOnceThenIsGone) {
+TEST_F(Joints, BreaksAboveItsBreakForceNoticesOnceThenIsGone) {
     // Holding a 1 kg ball against gravity takes 9.81 N.
     ConfigurableJoint& strong = Hang({0, 0, 0}, {}, true);
     strong.setYMotion(ConfigurableJointMotion::Locked);
@@ -146,7 +146,7 @@ TEST_F(JointTest, BreaksAboveItsBreakForceNoticesOnceThenIsGone) {
     EXPECT_EQ(Physics::Inspect().brokenJoints, 1u);
 }
 
-TEST_F(JointTest, AutoConfiguredConnectedAnchorIsReadBack) {
+TEST_F(Joints, AutoConfiguredConnectedAnchorIsReadBack) {
     GameObject& holder = GameObject::Create("Holder");
     holder.transform().setPosition({1, 2, 3});
     Rigidbody& body = holder.AddComponent<Rigidbody>();
@@ -159,7 +159,7 @@ TEST_F(JointTest, AutoConfiguredConnectedAnchorIsReadBack) {
     EXPECT_NEAR(glm::length(joint.connectedAnchor() - glm::vec3(0, -1, 0)), 0.0f, 1e-5f);
 }
 
-TEST_F(JointTest, InstantiatedCopiesCarryEveryJointAndBodySetting) {
+TEST_F(Joints, InstantiatedCopiesCarryEveryJointAndBodySetting) {
     ConfigurableJoint& joint = Hang({0, -1, 0}, {200.0f, 3.0f, kMaxFloat});
     joint.setBreakForce(70.0f);
     joint.setBreakTorque(80.0f);

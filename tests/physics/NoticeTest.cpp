@@ -3,7 +3,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/scenes/SceneObjects.h"
 
-using NoticeTest = PhysicsTest;
+using PhysicsNotices = PhysicsTest;
 
 namespace {
 using Notices = std::vector<std::string>;
@@ -17,7 +17,7 @@ Rigidbody& Glide(GameObject& ball) {
 }
 }  // namespace
 
-TEST_F(NoticeTest, TriggerEnterAndExitReachBothObjectsOnce) {
+TEST_F(PhysicsNotices, TriggerEnterAndExitReachBothObjectsOnce) {
     GameObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
     NoticeRecorder& zoneLog = Record(zone);
     GameObject& ball = Sphere("Ball", {-3, 0, 0}, 0.25f);
@@ -29,7 +29,7 @@ TEST_F(NoticeTest, TriggerEnterAndExitReachBothObjectsOnce) {
     EXPECT_GT(ball.transform().position().x, 1.25f) << "a trigger does not stop the ball";
 }
 
-TEST_F(NoticeTest, StaticCollidersMovedByTheirTransformTripTriggers) {
+TEST_F(PhysicsNotices, StaticCollidersMovedByTheirTransformTripTriggers) {
     // The chain's volume has no body: it is carried along the track by its transform.
     Box("EndZone", {0, 0, 0}, {1, 1, 1}, true);
     GameObject& chain = Box("Chain", {-3, 0, 0}, {1, 1, 1}, true);
@@ -42,7 +42,7 @@ TEST_F(NoticeTest, StaticCollidersMovedByTheirTransformTripTriggers) {
     EXPECT_EQ(log.notices, (Notices{"Enter:EndZone"}));
 }
 
-TEST_F(NoticeTest, ColliderSwitchedOffOrDestroyedInsideATriggerLeavesWithoutExit) {
+TEST_F(PhysicsNotices, ColliderSwitchedOffOrDestroyedInsideATriggerLeavesWithoutExit) {
     GameObject& zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
     NoticeRecorder& zoneLog = Record(zone);
     GameObject& off = Sphere("Off", {0, 0, 0});
@@ -69,7 +69,7 @@ TEST_F(NoticeTest, ColliderSwitchedOffOrDestroyedInsideATriggerLeavesWithoutExit
     EXPECT_TRUE(offLog.notices.empty());
 }
 
-TEST_F(NoticeTest, CollisionEnterOnImpactOnceWithContactFacts) {
+TEST_F(PhysicsNotices, CollisionEnterOnImpactOnceWithContactFacts) {
     GameObject& peg = Box("Peg", {0, 0, 0}, {4, 1, 4});
     NoticeRecorder& pegLog = Record(peg);
     GameObject& ball = Sphere("Ball", {0, 2, 0});
@@ -87,7 +87,7 @@ TEST_F(NoticeTest, CollisionEnterOnImpactOnceWithContactFacts) {
     EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f) << "the ball rests on the peg";
 }
 
-TEST_F(NoticeTest, AThrowingHandlerDoesNotStopTheOtherNotices) {
+TEST_F(PhysicsNotices, AThrowingHandlerDoesNotStopTheOtherNotices) {
     class Thrower final : public Component {
     protected:
         void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }
@@ -105,7 +105,7 @@ TEST_F(NoticeTest, AThrowingHandlerDoesNotStopTheOtherNotices) {
     EXPECT_TRUE(log.Contains("OnTriggerEnter")) << log.Text();
 }
 
-TEST_F(NoticeTest, TriggerOnAMovingKinematicBodyKeepsItsBallsWhileResizedAndLosesThoseThatLeave) {
+TEST_F(PhysicsNotices, TriggerOnAMovingKinematicBodyKeepsItsBallsWhileResizedAndLosesThoseThatLeave) {
     // The chain's volume: a trigger box on a kinematic body carried along x, resized every frame.
     GameObject& chain = Box("Chain", {0, 0, 0}, {4, 4, 4}, true);
     chain.AddComponent<Rigidbody>().setIsKinematic(true);
@@ -131,7 +131,7 @@ TEST_F(NoticeTest, TriggerOnAMovingKinematicBodyKeepsItsBallsWhileResizedAndLose
 
 // A box trigger carried over a static triangle mesh (the chain's volume over the track) is told
 // when it starts and stops touching the mesh, even when rotated, and a near miss is no touch.
-TEST_F(NoticeTest, ABoxTriggerCarriedOverAStaticMeshEntersAndLeavesIt) {
+TEST_F(PhysicsNotices, ABoxTriggerCarriedOverAStaticMeshEntersAndLeavesIt) {
     GameObject& floor = GameObject::Create("Floor");
     floor.AddComponent<MeshCollider>().SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
     GameObject& chain = Box("Chain", {-9, 0.4f, 0}, {2, 1, 2}, true);

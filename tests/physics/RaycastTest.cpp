@@ -5,9 +5,9 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 
-using RaycastTest = PhysicsTest;
+using Raycasts = PhysicsTest;
 
-TEST_F(RaycastTest, ReturnsTheNearestColliderOfAnyKind) {
+TEST_F(Raycasts, ReturnsTheNearestColliderOfAnyKind) {
     Box("Far", {0, 8, 0}, {2, 2, 2});
     GameObject& near = Sphere("Near", {0, 4, 0}, 1.0f);  // a dynamic body, not yet stepped
     RaycastHit hit;
@@ -21,7 +21,7 @@ TEST_F(RaycastTest, ReturnsTheNearestColliderOfAnyKind) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0})) << "an infinite ray";
 }
 
-TEST_F(RaycastTest, LayerMaskAndTriggerSettingChooseWhatCounts) {
+TEST_F(Raycasts, LayerMaskAndTriggerSettingChooseWhatCounts) {
     GameObject& trigger = Box("Trigger", {0, 2, 0}, {1, 1, 1}, true);
     GameObject& ignored = Box("Ignored", {0, 4, 0}, {1, 1, 1});
     ignored.setLayer(Physics::IgnoreRaycastLayer);
@@ -54,7 +54,7 @@ TEST_F(RaycastTest, LayerMaskAndTriggerSettingChooseWhatCounts) {
     (void)trigger;
 }
 
-TEST_F(RaycastTest, DegenerateRaysHitNothing) {
+TEST_F(Raycasts, DegenerateRaysHitNothing) {
     Sphere("Ball", {0, 0, 0}, 1.0f, false);
     const float nan = std::nanf("");
     RaycastHit hit;
@@ -69,7 +69,7 @@ TEST_F(RaycastTest, DegenerateRaysHitNothing) {
     EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
 }
 
-TEST_F(RaycastTest, MeshCollidersAreHitFromBelowAndAbove) {
+TEST_F(Raycasts, MeshCollidersAreHitFromBelowAndAbove) {
     GameObject& track = GameObject::Create("Track");
     track.transform().setPosition({0, 3, 0});
     MeshCollider& mesh = track.AddComponent<MeshCollider>();
@@ -82,7 +82,7 @@ TEST_F(RaycastTest, MeshCollidersAreHitFromBelowAndAbove) {
     EXPECT_FALSE(Physics::Raycast({9, 0, 9}, {0, 1, 0}, 10.0f, hit)) << "beside the mesh";
 }
 
-TEST_F(RaycastTest, BadMeshesAreRefusedAndKeepTheOldMesh) {
+TEST_F(Raycasts, BadMeshesAreRefusedAndKeepTheOldMesh) {
     GameObject& track = GameObject::Create("Track");
     MeshCollider& mesh = track.AddComponent<MeshCollider>();
     mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});
@@ -111,7 +111,7 @@ TEST_F(RaycastTest, BadMeshesAreRefusedAndKeepTheOldMesh) {
     EXPECT_FALSE(Physics::Raycast({0.2f, -1, 0.2f}, {0, 1, 0})) << "an empty mesh collides with nothing";
 }
 
-TEST_F(RaycastTest, ShapesAreSizedByTheirFieldsAndTheObjectsScale) {
+TEST_F(Raycasts, ShapesAreSizedByTheirFieldsAndTheObjectsScale) {
     struct Case {
         const char* what;
         glm::vec3 origin, direction;
@@ -140,7 +140,7 @@ TEST_F(RaycastTest, ShapesAreSizedByTheirFieldsAndTheObjectsScale) {
     }
 }
 
-TEST_F(RaycastTest, CollidersOnChildrenBelongToTheBodyAndMoveWithIt) {
+TEST_F(Raycasts, CollidersOnChildrenBelongToTheBodyAndMoveWithIt) {
     GameObject& body = Sphere("Body", {0, 0, 0}, 0.5f);
     GameObject& arm = Box("Arm", {3, 0, 0}, {1, 1, 1});
     arm.transform().SetParent(&body.transform());

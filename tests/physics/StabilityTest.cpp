@@ -3,9 +3,9 @@
 
 #include "PhysicsFixture.h"
 
-using StabilityTest = PhysicsTest;
+using PhysicsStability = PhysicsTest;
 
-TEST_F(StabilityTest, ThirtyBallChainThroughSBendsStaysFiniteAndBounded) {
+TEST_F(PhysicsStability, ThirtyBallChainThroughSBendsStaysFiniteAndBounded) {
     constexpr float kSpeed = 10.0f;                                // the holder's top speed along the track
     GameObject& floor = Box("Track", {0, -4, 0}, {2000, 1, 200});  // just below the lowest ball
     (void)floor;

@@ -31,7 +31,7 @@ protected:
 };
 BALLCHAIN_COMPONENT(Probe);
 
-class LifecycleTest : public ::testing::Test {
+class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -41,7 +41,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(LifecycleTest, HooksRunInOrderAndDestructionWaitsForTheEndOfTheFrame) {
+TEST_F(Lifecycle, HooksRunInOrderAndDestructionWaitsForTheEndOfTheFrame) {
     GameObject& object = GameObject::Create("A");
     object.AddComponent<Probe>();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"probe:Awake", "probe:OnEnable"}));
@@ -56,7 +56,7 @@ TEST_F(LifecycleTest, HooksRunInOrderAndDestructionWaitsForTheEndOfTheFrame) {
                                                  "probe:Update", "probe:OnDisable", "probe:OnDestroy"}));
 }
 
-TEST_F(LifecycleTest, InstantiatingALiveObjectPointsInnerReferencesIntoTheCopy) {
+TEST_F(Lifecycle, InstantiatingALiveObjectPointsInnerReferencesIntoTheCopy) {
     GameObject& parent = GameObject::Create("Parent");
     GameObject& child = GameObject::Create("Child");
     child.transform().SetParent(&parent.transform());
@@ -89,7 +89,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(LifecycleTest, AFailingCallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
+TEST_F(Lifecycle, AFailingCallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
     LogCapture log;
     GameObject& bad = GameObject::Create("Bad");
     Faulty& faulty = bad.AddComponent<Faulty>();
@@ -101,7 +101,7 @@ TEST_F(LifecycleTest, AFailingCallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "probe:Update"), 2);
 }
 
-TEST_F(LifecycleTest, DeactivationDisablesChildrenAndActivationEnablesThemAgain) {
+TEST_F(Lifecycle, DeactivationDisablesChildrenAndActivationEnablesThemAgain) {
     GameObject& parent = GameObject::Create("P");
     GameObject& child = GameObject::Create("C");
     child.transform().SetParent(&parent.transform());
@@ -116,7 +116,7 @@ TEST_F(LifecycleTest, DeactivationDisablesChildrenAndActivationEnablesThemAgain)
     EXPECT_EQ(g_calls, (std::vector<std::string>{"child:OnDisable", "child:OnEnable", "child:Start", "child:Update"}));
 }
 
-TEST_F(LifecycleTest, ComponentsOfAnInactiveObjectWakeOnFirstActivation) {
+TEST_F(Lifecycle, ComponentsOfAnInactiveObjectWakeOnFirstActivation) {
     GameObject& object = GameObject::Create("Sleeper");
     object.SetActive(false);
     object.AddComponent<Probe>();
@@ -125,7 +125,7 @@ TEST_F(LifecycleTest, ComponentsOfAnInactiveObjectWakeOnFirstActivation) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"probe:Awake", "probe:OnEnable"}));
 }
 
-TEST_F(LifecycleTest, HandlesOfDestroyedComponentsReadEmptyAndThrowOnUse) {
+TEST_F(Lifecycle, HandlesOfDestroyedComponentsReadEmptyAndThrowOnUse) {
     GameObject& object = GameObject::Create("A");
     Ref<Probe> probe(object.AddComponent<Probe>());
     Destroy(*probe);

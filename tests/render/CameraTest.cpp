@@ -6,9 +6,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 
-using CameraTest = RenderFixture;
+using Cameras = RenderFixture;
 
-TEST_F(CameraTest, MainIsTheFirstEnabledMainCameraOnAnActiveObject) {
+TEST_F(Cameras, MainIsTheFirstEnabledMainCameraOnAnActiveObject) {
     EXPECT_EQ(Camera::main(), nullptr);
     Camera& first = GameObject::Create("A").AddComponent<Camera>();
     Camera& second = GameObject::Create("B").AddComponent<Camera>();
@@ -19,7 +19,7 @@ TEST_F(CameraTest, MainIsTheFirstEnabledMainCameraOnAnActiveObject) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
-TEST_F(CameraTest, ScreenPointsAndRaysAgree) {
+TEST_F(Cameras, ScreenPointsAndRaysAgree) {
     InputFeed::SetScreenSize(540, 960);
     Camera& cam = GameObject::Create("Cam").AddComponent<Camera>();
     cam.transform().setPosition({0, 5, -10});
@@ -40,7 +40,7 @@ TEST_F(CameraTest, ScreenPointsAndRaysAgree) {
     EXPECT_NEAR(glm::dot(ray.direction, toWorld), 1.0f, 1e-5f);
 }
 
-TEST_F(CameraTest, LightShinesAlongItsForward) {
+TEST_F(Cameras, LightShinesAlongItsForward) {
     EXPECT_EQ(Light::main(), nullptr);
     Light& sun = GameObject::Create("Sun").AddComponent<Light>();
     sun.transform().setEulerAngles({90, 0, 0});

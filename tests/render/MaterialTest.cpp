@@ -7,7 +7,7 @@
 #include "platform/scenes/SceneObjects.h"
 
 namespace {
-class MaterialTest : public RenderFixture {
+class Materials : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
@@ -21,7 +21,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(MaterialTest, TemplateNamesABuiltinMeshAndAMaterialAsset) {
+TEST_F(Materials, TemplateNamesABuiltinMeshAndAMaterialAsset) {
     MeshRenderer& renderer = NewBall();
     ASSERT_TRUE(renderer.mesh());
     EXPECT_EQ(renderer.mesh()->name, "sphere");
@@ -30,7 +30,7 @@ TEST_F(MaterialTest, TemplateNamesABuiltinMeshAndAMaterialAsset) {
     EXPECT_EQ(renderer.color(), Color(1, 0, 0, 1));
 }
 
-TEST_F(MaterialTest, InstanceColourTouchesOnlyItsOwnRenderer) {
+TEST_F(Materials, InstanceColourTouchesOnlyItsOwnRenderer) {
     MeshRenderer& a = NewBall();
     MeshRenderer& b = NewBall();
     a.material().SetColor("_Color", Color(0, 0, 1, 1));
@@ -41,7 +41,7 @@ TEST_F(MaterialTest, InstanceColourTouchesOnlyItsOwnRenderer) {
     EXPECT_EQ(&a.material(), &a.material()) << "the copy is made once";
 }
 
-TEST_F(MaterialTest, ChoosingAnotherMaterialDropsTheOldCopy) {
+TEST_F(Materials, ChoosingAnotherMaterialDropsTheOldCopy) {
     MeshRenderer& renderer = NewBall();
     Material blue;
     blue.SetColor("_Color", Color(0, 0, 1, 1));
@@ -53,7 +53,7 @@ TEST_F(MaterialTest, ChoosingAnotherMaterialDropsTheOldCopy) {
     EXPECT_NE(&renderer.material(), &blue);
 }
 
-TEST_F(MaterialTest, RendererWithoutMaterialDrawsWhiteAndStillGivesACopy) {
+TEST_F(Materials, RendererWithoutMaterialDrawsWhiteAndStillGivesACopy) {
     MeshRenderer& renderer = GameObject::Create("Bare").AddComponent<MeshRenderer>();
     EXPECT_EQ(renderer.drawMaterial(), nullptr);
     EXPECT_EQ(renderer.color(), Color::White());
@@ -61,7 +61,7 @@ TEST_F(MaterialTest, RendererWithoutMaterialDrawsWhiteAndStillGivesACopy) {
     EXPECT_EQ(renderer.color(), Color(0, 1, 0, 1));
 }
 
-TEST_F(MaterialTest, NamedColourProperties) {
+TEST_F(Materials, NamedColourProperties) {
     Material m;
     EXPECT_TRUE(m.HasProperty("_Color"));
     EXPECT_FALSE(m.HasProperty("_RimColor"));
@@ -71,7 +71,7 @@ TEST_F(MaterialTest, NamedColourProperties) {
     EXPECT_EQ(m.Clone()->GetColor("_RimColor"), Color(0.5f, 0.5f, 0.5f, 1));
 }
 
-TEST_F(MaterialTest, BadMeshOrMaterialNamesAreRefusedWithTheField) {
+TEST_F(Materials, BadMeshOrMaterialNamesAreRefusedWithTheField) {
     Write("templates/BadMesh.json",
           R"({"name": "BadMesh", "components": [{"type": "MeshRenderer", "mesh": "teapot"}]})");
     Write("templates/BadMaterial.json",

@@ -7,7 +7,7 @@
 #include "platform/scenes/SceneObjects.h"
 
 namespace {
-class ParticleEffectTest : public RenderFixture {
+class ParticleEffects : public RenderFixture {
 protected:
     // A looping effect with a steady rate and no burst, loaded the way a template would set it.
     ParticleEffect& Make(const std::string& json) {
@@ -24,7 +24,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(ParticleEffectTest, BurstThenRateInGameTimeUntilTheDurationEnds) {
+TEST_F(ParticleEffects, BurstThenRateInGameTimeUntilTheDurationEnds) {
     ParticleEffect& fx = Make(R"("burstCount": 5, "rateOverTime": 50, "duration": 0.2, "startLifetime": 10)");
     EXPECT_FALSE(fx.isPlaying());
     fx.Play();
@@ -38,7 +38,7 @@ TEST_F(ParticleEffectTest, BurstThenRateInGameTimeUntilTheDurationEnds) {
     EXPECT_TRUE(fx.isPlaying()) << "a finished effect plays on while its particles live";
 }
 
-TEST_F(ParticleEffectTest, NothingMovesAtTimeScaleZero) {
+TEST_F(ParticleEffects, NothingMovesAtTimeScaleZero) {
     ParticleEffect& fx = Make(R"("burstCount": 3, "rateOverTime": 100, "looping": true, "startLifetime": 0.5)");
     fx.Play();
     const glm::vec3 before = fx.particles()[0].position;
@@ -51,7 +51,7 @@ TEST_F(ParticleEffectTest, NothingMovesAtTimeScaleZero) {
     EXPECT_NEAR(fx.particleCount(), 50, 20);
 }
 
-TEST_F(ParticleEffectTest, StopLetsLiveParticlesFinishAndThenTheEffectEnds) {
+TEST_F(ParticleEffects, StopLetsLiveParticlesFinishAndThenTheEffectEnds) {
     ParticleEffect& fx = Make(R"("burstCount": 4, "looping": true, "startLifetime": 0.2)");
     fx.Play();
     fx.Stop();
@@ -67,7 +67,7 @@ TEST_F(ParticleEffectTest, StopLetsLiveParticlesFinishAndThenTheEffectEnds) {
     EXPECT_FALSE(fx.isAlive());
 }
 
-TEST_F(ParticleEffectTest, WorldSpaceParticlesStayBehindWhenTheEffectMoves) {
+TEST_F(ParticleEffects, WorldSpaceParticlesStayBehindWhenTheEffectMoves) {
     ParticleEffect& fx = Make(R"("burstCount": 1, "startSpeed": 0, "shapeRadius": 0, "startLifetime": 5)");
     fx.Play();
     fx.transform().setPosition({10, 0, 0});
@@ -82,7 +82,7 @@ TEST_F(ParticleEffectTest, WorldSpaceParticlesStayBehindWhenTheEffectMoves) {
     EXPECT_NEAR(local.WorldPosition(local.particles()[0]).x, 10.0f, 1e-5f);
 }
 
-TEST_F(ParticleEffectTest, StartColourCapacityAndFade) {
+TEST_F(ParticleEffects, StartColourCapacityAndFade) {
     ParticleEffect& fx = Make(R"("burstCount": 500, "maxParticles": 50, "startLifetime": 1)");
     fx.setStartColor(Color(1, 0, 0, 1));
     fx.Play();
@@ -95,7 +95,7 @@ TEST_F(ParticleEffectTest, StartColourCapacityAndFade) {
     }
 }
 
-TEST_F(ParticleEffectTest, PlayOnAwakeAndBadFieldsAreRefused) {
+TEST_F(ParticleEffects, PlayOnAwakeAndBadFieldsAreRefused) {
     ParticleEffect& fx = Make(R"("playOnAwake": true, "burstCount": 2)");
     EXPECT_TRUE(fx.isPlaying());
     EXPECT_EQ(fx.particleCount(), 2);

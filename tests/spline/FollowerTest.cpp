@@ -8,7 +8,7 @@
 #include "platform/spline/SplinePositioner.h"
 
 namespace {
-class FollowerTest : public ::testing::Test {
+class Followers : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -21,7 +21,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(FollowerTest, MovesAtItsFollowSpeedInWorldUnitsPerSecondFacingAlongThePath) {
+TEST_F(Followers, MovesAtItsFollowSpeedInWorldUnitsPerSecondFacingAlongThePath) {
     SplineFollower& follower = GameObject::Create("Chain").AddComponent<SplineFollower>();
     follower.setSpline(path);
     follower.setFollowSpeed(5.0f);
@@ -32,7 +32,7 @@ TEST_F(FollowerTest, MovesAtItsFollowSpeedInWorldUnitsPerSecondFacingAlongThePat
     EXPECT_NEAR(glm::dot(follower.transform().forward(), path->EvaluateDirection(follower.GetPercent())), 1.0f, 1e-5f);
 }
 
-TEST_F(FollowerTest, ANegativeSpeedIsStoredAsZeroAndTheFollowerStopsAtTheEndOfAnOpenPath) {
+TEST_F(Followers, ANegativeSpeedIsStoredAsZeroAndTheFollowerStopsAtTheEndOfAnOpenPath) {
     SplineFollower& follower = GameObject::Create("Chain").AddComponent<SplineFollower>();
     follower.setSpline(path);
     follower.setFollowSpeed(-0.2f);
@@ -47,7 +47,7 @@ TEST_F(FollowerTest, ANegativeSpeedIsStoredAsZeroAndTheFollowerStopsAtTheEndOfAn
     EXPECT_EQ(follower.GetPercent(), 1.0);
 }
 
-TEST_F(FollowerTest, StandsStillWhileGameTimeStandsStill) {
+TEST_F(Followers, StandsStillWhileGameTimeStandsStill) {
     SplineFollower& follower = GameObject::Create("Chain").AddComponent<SplineFollower>();
     follower.setSpline(path);
     follower.setFollowSpeed(10.0f);
@@ -56,7 +56,7 @@ TEST_F(FollowerTest, StandsStillWhileGameTimeStandsStill) {
     EXPECT_EQ(follower.GetPercent(), 0.0);
 }
 
-TEST_F(FollowerTest, APositionerPlacesItsObjectAtAFractionWithTheFlagsAccepted) {
+TEST_F(Followers, APositionerPlacesItsObjectAtAFractionWithTheFlagsAccepted) {
     SplinePositioner& positioner = GameObject::Create("Marker").AddComponent<SplinePositioner>();
     positioner.setSpline(path);
     positioner.SetPercent(0.5, false, false);

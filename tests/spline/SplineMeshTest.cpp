@@ -8,7 +8,7 @@
 #include "platform/spline/SplinePath.h"
 
 namespace {
-class SplineMeshTest : public ::testing::Test {
+class SplineMeshes : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -34,7 +34,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(SplineMeshTest, AFloorSweptAlongThePathFacesUpWithConsistentArrays) {
+TEST_F(SplineMeshes, AFloorSweptAlongThePathFacesUpWithConsistentArrays) {
     mesh->Rebuild();
     const Mesh& m = mesh->mesh();
     ASSERT_EQ(m.positions.size(), m.normals.size());
@@ -51,7 +51,7 @@ TEST_F(SplineMeshTest, AFloorSweptAlongThePathFacesUpWithConsistentArrays) {
     EXPECT_NEAR(WidthAt(5.0f), 2.0f, 1e-4f);
 }
 
-TEST_F(SplineMeshTest, ASizeKeyWidensTheMiddleOfItsStretchByItsSize) {
+TEST_F(SplineMeshes, ASizeKeyWidensTheMiddleOfItsStretchByItsSize) {
     mesh->setSizeModifierKeys({{0.3, 0.7, 1.0f}});
     mesh->Rebuild();
     EXPECT_NEAR(WidthAt(5.0f), 4.0f, 1e-3f);  // middle: width x (1 + size)
@@ -61,7 +61,7 @@ TEST_F(SplineMeshTest, ASizeKeyWidensTheMiddleOfItsStretchByItsSize) {
     EXPECT_LT(easing, 4.0f);
 }
 
-TEST_F(SplineMeshTest, VerticesAreInTheMeshObjectsOwnSpace) {
+TEST_F(SplineMeshes, VerticesAreInTheMeshObjectsOwnSpace) {
     mesh->transform().setPosition({100, 0, 0});
     path->SetPoints({{0, 0, 0}, {0, 0, 10}});  // the path moved with it: its world table rebuilds
     mesh->Rebuild();

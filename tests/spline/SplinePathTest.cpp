@@ -7,7 +7,7 @@
 #include "platform/spline/SplinePath.h"
 
 namespace {
-class SplinePathTest : public ::testing::Test {
+class SplinePaths : public ::testing::Test {
 protected:
     void SetUp() override { Engine::Reset(); }
     void TearDown() override { Engine::Reset(); }
@@ -29,7 +29,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tolerance) {
 std::vector<glm::vec3> SBend() { return {{0, 0, 0}, {0, 0, 20}, {10, 0, 30}, {0, 0, 40}, {0, 0, 60}}; }
 }  // namespace
 
-TEST_F(SplinePathTest, AStraightPathIsMeasuredInWorldUnitsAndPointsAlongItself) {
+TEST_F(SplinePaths, AStraightPathIsMeasuredInWorldUnitsAndPointsAlongItself) {
     SplinePath& path = MakePath({{0, 0, 0}, {0, 0, 10}});
     EXPECT_NEAR(path.CalculateLength(), 10.0, 1e-4);
     ExpectNear(path.EvaluatePosition(0.25), {0, 0, 2.5f}, 1e-3f);
@@ -38,7 +38,7 @@ TEST_F(SplinePathTest, AStraightPathIsMeasuredInWorldUnitsAndPointsAlongItself) 
     EXPECT_NEAR(path.CalculateLength(0.2, 0.7), 5.0, 1e-4);
 }
 
-TEST_F(SplinePathTest, EqualStepsOfTheFractionAreEqualDistancesAlongACurve) {
+TEST_F(SplinePaths, EqualStepsOfTheFractionAreEqualDistancesAlongACurve) {
     SplinePath& path = MakePath(SBend());
     const double length = path.CalculateLength();
     ASSERT_GT(length, 60.0);
@@ -51,7 +51,7 @@ TEST_F(SplinePathTest, EqualStepsOfTheFractionAreEqualDistancesAlongACurve) {
     }
 }
 
-TEST_F(SplinePathTest, TheCurvePassesThroughEveryControlPointAndProjectsBackOntoItself) {
+TEST_F(SplinePaths, TheCurvePassesThroughEveryControlPointAndProjectsBackOntoItself) {
     SplinePath& path = MakePath(SBend());
     for (const glm::vec3& p : SBend()) {
         const double at = path.Project(p);
@@ -64,7 +64,7 @@ TEST_F(SplinePathTest, TheCurvePassesThroughEveryControlPointAndProjectsBackOnto
     }
 }
 
-TEST_F(SplinePathTest, OpenPathsClampFractionsAndClosedPathsWrapThem) {
+TEST_F(SplinePaths, OpenPathsClampFractionsAndClosedPathsWrapThem) {
     SplinePath& open = MakePath(SBend());
     ExpectNear(open.EvaluatePosition(1.5), {0, 0, 60}, 1e-3f);
     ExpectNear(open.EvaluatePosition(-0.5), {0, 0, 0}, 1e-3f);
@@ -78,7 +78,7 @@ TEST_F(SplinePathTest, OpenPathsClampFractionsAndClosedPathsWrapThem) {
     ExpectNear(loop.EvaluateDirection(0.9999), loop.EvaluateDirection(0.0), 1e-2f);
 }
 
-TEST_F(SplinePathTest, PointsAreLocalToThePathObjectAndFollowItWhenItMoves) {
+TEST_F(SplinePaths, PointsAreLocalToThePathObjectAndFollowItWhenItMoves) {
     SplinePath& path = MakePath({{0, 0, 0}, {0, 0, 10}});
     path.transform().setPosition({5, 1, 0});
     ExpectNear(path.EvaluatePosition(0.5), {5, 1, 5}, 1e-3f);
@@ -87,7 +87,7 @@ TEST_F(SplinePathTest, PointsAreLocalToThePathObjectAndFollowItWhenItMoves) {
     ExpectNear(path.EvaluatePosition(1.0), {15, 1, 0}, 1e-3f);
 }
 
-TEST_F(SplinePathTest, RepeatedPointsNeverTurnIntoNaN) {
+TEST_F(SplinePaths, RepeatedPointsNeverTurnIntoNaN) {
     SplinePath& path = MakePath({{0, 0, 0}, {0, 0, 0}, {0, 0, 5}, {0, 0, 5}});
     for (double p : {0.0, 0.1, 0.5, 0.99, 1.0}) {
         const SplineSample s = path.Evaluate(p);

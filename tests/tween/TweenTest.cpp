@@ -18,7 +18,7 @@
 
 namespace {
 // A fresh engine stepped in frames of 0.1 s of real time (tweens advance in the frame's tween step).
-class TweenTest : public ::testing::Test {
+class Tweens : public ::testing::Test {
 protected:
     void SetUp() override { Engine::Reset(); }
     void TearDown() override { Engine::Reset(); }
@@ -37,7 +37,7 @@ struct KindCase {
 };
 }  // namespace
 
-TEST_F(TweenTest, EveryKindRunsFromItsValueAtTheStartToItsEndInGameTime) {
+TEST_F(Tweens, EveryKindRunsFromItsValueAtTheStartToItsEndInGameTime) {
     const KindCase kinds[] = {
         {"world x", [](GameObject& o, Material&) { return Tween::MoveX(o.transform(), 10, 1); },
          [](GameObject& o, Material&) { return o.transform().position().x; }, 10},
@@ -81,7 +81,7 @@ TEST_F(TweenTest, EveryKindRunsFromItsValueAtTheStartToItsEndInGameTime) {
     }
 }
 
-TEST_F(TweenTest, MovesChangeOnlyTheirOwnAxisInWorldSpace) {
+TEST_F(Tweens, MovesChangeOnlyTheirOwnAxisInWorldSpace) {
     Transform& parent = NewTransform("Parent");
     parent.setPosition({100, 0, 0});
     Transform& t = NewTransform();
@@ -96,7 +96,7 @@ TEST_F(TweenTest, MovesChangeOnlyTheirOwnAxisInWorldSpace) {
     EXPECT_NEAR(t.localPosition().x, 5.0f, 1e-3f) << "world x, through the parent";
 }
 
-TEST_F(TweenTest, TheEaseShapesTheWayAndTheDefaultIsOutQuad) {
+TEST_F(Tweens, TheEaseShapesTheWayAndTheDefaultIsOutQuad) {
     struct Case {
         Ease ease;
         bool set;
@@ -112,7 +112,7 @@ TEST_F(TweenTest, TheEaseShapesTheWayAndTheDefaultIsOutQuad) {
     }
 }
 
-TEST_F(TweenTest, ScaleWithOutBackOvershootsAndSettlesOnTheEnd) {
+TEST_F(Tweens, ScaleWithOutBackOvershootsAndSettlesOnTheEnd) {
     Transform& t = NewTransform();
     float lowest = 1.0f;
     Tween::Scale(t, 0.0f, 1).SetEase(Ease::OutBack);
@@ -125,7 +125,7 @@ TEST_F(TweenTest, ScaleWithOutBackOvershootsAndSettlesOnTheEnd) {
     EXPECT_EQ(t.localScale(), glm::vec3(0.0f));
 }
 
-TEST_F(TweenTest, FromFormJumpsAtOnceAndRunsBackToWhereTheTargetWas) {
+TEST_F(Tweens, FromFormJumpsAtOnceAndRunsBackToWhereTheTargetWas) {
     Transform& panel = NewTransform("Panel");
     panel.setPosition({50, 20, 0});
     Tween::MoveX(panel, panel.position().x + 400, 1).From().SetEase(Ease::OutExpo);
@@ -137,7 +137,7 @@ TEST_F(TweenTest, FromFormJumpsAtOnceAndRunsBackToWhereTheTargetWas) {
     EXPECT_FLOAT_EQ(panel.position().y, 20.0f);
 }
 
-TEST_F(TweenTest, DelayedTweenReadsItsStartWhenItBeginsAndCountsAsTweening) {
+TEST_F(Tweens, DelayedTweenReadsItsStartWhenItBeginsAndCountsAsTweening) {
     Image& image = GameObject::Create("Button").AddComponent<Image>();
     Tween::Fade(image, 0, 0);                                    // transparent at once
     Tween::Fade(image, 1, 1).SetDelay(1).SetEase(Ease::Linear);  // then in again after 1 s
@@ -153,7 +153,7 @@ TEST_F(TweenTest, DelayedTweenReadsItsStartWhenItBeginsAndCountsAsTweening) {
     EXPECT_FALSE(Tween::IsTweening(image));
 }
 
-TEST_F(TweenTest, KillFindsOnlyTweensOfExactlyThatTargetAndDoesNotComplete) {
+TEST_F(Tweens, KillFindsOnlyTweensOfExactlyThatTargetAndDoesNotComplete) {
     GameObject& labelObject = GameObject::Create("Label");
     Image& label = labelObject.AddComponent<Image>();
     Transform& slide = labelObject.transform();
@@ -175,7 +175,7 @@ TEST_F(TweenTest, KillFindsOnlyTweensOfExactlyThatTargetAndDoesNotComplete) {
     EXPECT_NEAR(label.alpha(), 0.5f, 1e-4f);
 }
 
-TEST_F(TweenTest, KillWithCompleteLandsOnTheEndAndRunsTheCallback) {
+TEST_F(Tweens, KillWithCompleteLandsOnTheEndAndRunsTheCallback) {
     Transform& t = NewTransform();
     int completions = 0;
     Tween tween = Tween::Scale(t, 3.0f, 1).OnComplete([&] { ++completions; });
@@ -189,7 +189,7 @@ TEST_F(TweenTest, KillWithCompleteLandsOnTheEndAndRunsTheCallback) {
     EXPECT_EQ(completions, 1);
 }
 
-TEST_F(TweenTest, DestroyedTargetOrLinkEndsTheTweenSilently) {
+TEST_F(Tweens, DestroyedTargetOrLinkEndsTheTweenSilently) {
     LogCapture log;
     GameObject& doomed = GameObject::Create("Obstacle");
     GameObject& owner = GameObject::Create("Owner");
@@ -207,7 +207,7 @@ TEST_F(TweenTest, DestroyedTargetOrLinkEndsTheTweenSilently) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
 }
 
-TEST_F(TweenTest, CompletionCallbackCanChainKillAndDestroy) {
+TEST_F(Tweens, CompletionCallbackCanChainKillAndDestroy) {
     GameObject& o = GameObject::Create("Obstacle");
     Transform& t = o.transform();
     Ref<GameObject> alive(&o);
@@ -227,7 +227,7 @@ TEST_F(TweenTest, CompletionCallbackCanChainKillAndDestroy) {
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(seen[i], expected[i], 1e-5f) << i;
 }
 
-TEST_F(TweenTest, ThrowingCallbackIsLoggedAndTheOthersStillRun) {
+TEST_F(Tweens, ThrowingCallbackIsLoggedAndTheOthersStillRun) {
     LogCapture log;
     Transform& a = NewTransform("A");
     Transform& b = NewTransform("B");
@@ -239,7 +239,7 @@ TEST_F(TweenTest, ThrowingCallbackIsLoggedAndTheOthersStillRun) {
     EXPECT_EQ(log.Count(LogLevel::Error, "boom"), 1) << log.Text();
 }
 
-TEST_F(TweenTest, PunchShakesAboutTheStartAndEndsExactlyOnIt) {
+TEST_F(Tweens, PunchShakesAboutTheStartAndEndsExactlyOnIt) {
     struct Case {
         float elasticity;
         float lowestAtLeast;  // smallest scale allowed on the way
@@ -264,7 +264,7 @@ TEST_F(TweenTest, PunchShakesAboutTheStartAndEndsExactlyOnIt) {
     }
 }
 
-TEST_F(TweenTest, RunningTweensAllocateNothingOnceThePoolHasGrown) {
+TEST_F(Tweens, RunningTweensAllocateNothingOnceThePoolHasGrown) {
     std::vector<Transform*> targets;
     for (int i = 0; i < 100; ++i) targets.push_back(&NewTransform());
     for (Transform* t : targets) Tween::Scale(*t, 1.0f, 0);  // grow the pool once

@@ -12,7 +12,7 @@
 
 namespace {
 // A 540 x 960 screen with a canvas made for 1080 x 1920 (scale 0.5).
-class InterfaceTest : public ::testing::Test {
+class Interface : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -44,7 +44,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(InterfaceTest, AnchorsPlaceWidgetsInScreenPixelsAndOutsideMovesAreKept) {
+TEST_F(Interface, AnchorsPlaceWidgetsInScreenPixelsAndOutsideMovesAreKept) {
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
     // Anchored to the top-right corner, 100 canvas units in from each side.
     GameObject& badge = Widget("Badge", canvas->transform(), {1, 1}, {-100, -100}, {80, 80});
@@ -65,7 +65,7 @@ TEST_F(InterfaceTest, AnchorsPlaceWidgetsInScreenPixelsAndOutsideMovesAreKept) {
     EXPECT_NEAR(badge.transform().position().y, 960 - 100 * canvas->scaleFactor(), 1e-2f);
 }
 
-TEST_F(InterfaceTest, ClickNeedsPressAndReleaseOnTheSameButtonAndTheTopmostTakesIt) {
+TEST_F(Interface, ClickNeedsPressAndReleaseOnTheSameButtonAndTheTopmostTakesIt) {
     GameObject& under = Widget("Under", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {400, 200});
     GameObject& over = Widget("Over", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {400, 200});
     Button& lower = under.AddComponent<Button>();
@@ -92,7 +92,7 @@ TEST_F(InterfaceTest, ClickNeedsPressAndReleaseOnTheSameButtonAndTheTopmostTakes
     EXPECT_EQ(lowerClicks, 1);
 }
 
-TEST_F(InterfaceTest, RunTimeListenersAreRemovedPersistentOnesStay) {
+TEST_F(Interface, RunTimeListenersAreRemovedPersistentOnesStay) {
     ClickEvent event;
     std::vector<int> calls;
     event.AddPersistentListener([&] { calls.push_back(1); });
@@ -103,7 +103,7 @@ TEST_F(InterfaceTest, RunTimeListenersAreRemovedPersistentOnesStay) {
     EXPECT_EQ(calls, (std::vector<int>{1, 3}));
 }
 
-TEST_F(InterfaceTest, SliderFollowsTheDragAndMovesItsHandle) {
+TEST_F(Interface, SliderFollowsTheDragAndMovesItsHandle) {
     GameObject& bar = Widget("Bar", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {800, 60});
     GameObject& handle = Widget("Handle", bar.transform(), {0, 0.5f}, {0, 0}, {60, 60});
     handle.GetComponent<Image>()->setRaycastTarget(false);
