@@ -27,12 +27,13 @@ ProgramResult RunProgram(const std::vector<std::string>& args, bool display, con
     if (!display) command += " -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     command += " ASAN_OPTIONS=detect_leaks=0";
     for (const std::string& e : env) command += " " + ShellQuote(e);
-    command += " timeout 120 ";
     // xvfb-run -a probes for a free display number and then starts the server, so two test
     // programs that start at once can pick the same one; a search start of their own keeps them apart.
     if (display && HasXvfb())
-        command += "xvfb-run -a -n " + std::to_string(100 + getpid() % 30000) + " -s '-screen 0 1280x1024x24' ";
-    command += ShellQuote(program);
+        command += " xvfb-run -a -n " + std::to_string(100 + getpid() % 30000) + " -s '-screen 0 1280x1024x24'";
+    // The time limit goes inside xvfb-run, so that a program that hangs is stopped and xvfb-run
+    // still takes its server down (stopped itself, it would leave the server running).
+    command += " timeout 120 " + ShellQuote(program);
     for (const std::string& a : args) command += " " + ShellQuote(a);
     command += " 2>&1";
     const CommandResult run = RunCommand(command);
