@@ -11,6 +11,7 @@
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneObjects.h"
 #include "platform/text/TextLabel.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -274,10 +275,11 @@ void UIManager::ShowEndPanel(GameObject& parent) {
     parent.SetActive(true);
     // Lay the panel out now, so the slide starts from where the layout puts it.
     Canvas::LayoutAll();
-    Image* image = parent.transform().GetChild(1).gameObject().GetComponent<Image>();
     Transform& panel = parent.transform().GetChild(2);
-    (void)panel;
-    if (image) image->setAlpha(1.0f);
+    Image& image = *Ref<Image>(parent.transform().GetChild(1).gameObject().GetComponent<Image>());
+    Tween::MoveX(panel, panel.position().x + 400.0f, 1.0f).From().SetEase(Ease::OutExpo);
+    Tween::Fade(image, 0.0f, 0.0f);
+    Tween::Fade(image, 1.0f, 1.0f).SetDelay(1.0f);
 }
 
 void UIManager::SliderChange(float sliderValue) {
@@ -289,7 +291,16 @@ void UIManager::SliderChange(float sliderValue) {
 
 void UIManager::BallAugmentTextSequence(int amount) {
     TextLabel& label = *_ballAugmentText;
-    label.setAlpha(1.0f);
+    // Only the fades target the label itself; a rise still running from an earlier pop-up
+    // targets its transform and runs on.
+    if (Tween::IsTweening(label)) {
+        Tween::Kill(label);
+        Tween::Fade(label, 0.0f, 0.0f);
+    }
+    Transform& t = label.transform();
+    Tween::MoveY(t, t.position().y - 200.0f, 1.0f).From();
+    Tween::Fade(label, 1.0f, 1.0f);
+    Tween::Fade(label, 0.0f, 0.3f).SetDelay(1.21f);
     label.setText("+" + std::to_string(amount) + " BALLS!");
 }
 

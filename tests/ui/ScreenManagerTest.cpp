@@ -13,7 +13,9 @@
 #include "platform/scenes/SceneManager.h"
 #include "platform/scenes/SceneObjects.h"
 #include "platform/text/TextLabel.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "ui/UIManager.h"
 
@@ -230,4 +232,83 @@ TEST_F(ScreenManager, AMissingWidgetIsNamedWithItsPathAndScene) {
     EXPECT_TRUE(reported("templates/BrokenCanvas.json")) << ::testing::PrintToString(problems);
     for (const std::string& p : problems)
         EXPECT_EQ(p.find("GameCanvas.json"), std::string::npos) << "the shipped template is whole: " << p;
+}
+
+// The win and the lose panel slide in from 400 pixels to the right within a second; their
+// button turns transparent at once and fades in during the following second.
+TEST_F(ScreenManager, EndPanelsSlideInAndFadeTheirButtonInAfterASecond) {
+    struct Case {
+        const char* name;
+        void (*raise)();
+        Ref<GameObject> UIManager::*parent;
+    };
+    const Case cases[] = {{"win", &EventManager::WinEvent, &UIManager::winGameParent},
+                          {"lose", &EventManager::LoseEvent, &UIManager::loseGameParent}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fixture.Start(2));
+        GameObject& parent = *(ui().*c.parent);
+        EXPECT_FALSE(parent.activeSelf());
+        c.raise();
+        EXPECT_TRUE(parent.activeSelf());
+        Transform& panel = parent.transform().GetChild(2);
+        Image& button = *parent.transform().GetChild(1).gameObject().GetComponent<Image>();
+        EXPECT_TRUE(button.fadeChildren()) << "the button's label fades with it";
+        const float rest = 270.0f;  // the panel is centred on the 540-pixel screen
+        EXPECT_NEAR(panel.position().x, rest + 400.0f, 1e-3f);
+        fixture.game.Frames(1);
+        EXPECT_EQ(button.alpha(), 0.0f);
+        fixture.game.Seconds(0.9);
+        EXPECT_LT(panel.position().x - rest, 8.0f) << "exponential ease-out: nearly there";
+        EXPECT_EQ(button.alpha(), 0.0f) << "the fade waits a second";
+        fixture.game.Seconds(0.2);
+        EXPECT_NEAR(panel.position().x, rest, 1e-3f);
+        EXPECT_GT(button.alpha(), 0.0f);
+        fixture.game.Seconds(1.0);
+        EXPECT_EQ(button.alpha(), 1.0f);
+    }
+}
+
+namespace {
+TextLabel& Popup(const UIManager& ui) {
+    return *ui.gameCanvas->transform().Find("InGameCanvas/Hud/Play/BallPopup")->gameObject().GetComponent<TextLabel>();
+}
+}  // namespace
+
+// The pop-up rises 200 pixels while it fades in, stays, and fades out between 1.21 and 1.51 s.
+TEST_F(ScreenManager, BallPopupRisesFadesInAndOut) {
+    ASSERT_TRUE(fixture.Start(2));
+    TextLabel& label = Popup(ui());
+    EXPECT_EQ(label.alpha(), 0.0f) << "hidden before the first gate";
+    const float rest = label.transform().position().y;
+    EventManager::BallAugment(3);
+    EXPECT_EQ(label.text(), "+3 BALLS!");
+    EXPECT_NEAR(label.transform().position().y, rest - 200.0f, 1e-3f);
+    fixture.game.Seconds(1.05);
+    EXPECT_NEAR(label.transform().position().y, rest, 1e-3f);
+    EXPECT_EQ(label.alpha(), 1.0f);
+    fixture.game.Seconds(0.1);
+    EXPECT_EQ(label.alpha(), 1.0f) << "visible until 1.21 s";
+    fixture.game.Seconds(0.4);
+    EXPECT_EQ(label.alpha(), 0.0f);
+
+    EventManager::BallAugment(0);
+    EXPECT_EQ(label.text(), "+0 BALLS!");
+}
+
+// A second gate 0.5 s after the first: the first pop-up's fades stop and the label turns
+// transparent at once, the text and a new rise start, and the first rise runs on.
+TEST_F(ScreenManager, ASecondPopupWithinHalfASecondRestartsTheFadesButNotTheFirstRise) {
+    ASSERT_TRUE(fixture.Start(2));
+    TextLabel& label = Popup(ui());
+    EventManager::BallAugment(3);
+    fixture.game.Seconds(0.5);
+    EXPECT_GT(label.alpha(), 0.3f);
+    const float midway = label.transform().position().y;
+    EventManager::BallAugment(12);
+    EXPECT_EQ(label.text(), "+12 BALLS!");
+    EXPECT_NEAR(label.transform().position().y, midway - 200.0f, 1e-3f);
+    fixture.game.Frames(1);
+    EXPECT_LT(label.alpha(), 0.05f);
+    EXPECT_EQ(Tween::Kill(label.transform()), 2) << "both rises are running";
 }
