@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "UiFixture.h"
@@ -311,4 +312,23 @@ TEST_F(ScreenManager, ASecondPopupWithinHalfASecondRestartsTheFadesButNotTheFirs
     fixture.game.Frames(1);
     EXPECT_LT(label.alpha(), 0.05f);
     EXPECT_EQ(Tween::Kill(label.transform()), 2) << "both rises are running";
+}
+
+// The loading canvas's bar and percentage grow while the level loads, never go back, and say
+// the same.
+TEST_F(ScreenManager, LoadingCanvasShowsTheLoadGrowing) {
+    ASSERT_TRUE(fixture.Start(1));
+    const TextLabel& percent = *ui().loadingCanvas->transform().Find("Percent")->gameObject().GetComponent<TextLabel>();
+    const Slider& bar = *ui().loadingCanvas->GetComponentInChildren<Slider>();
+    float last = 0.0f;
+    int frames = 0;
+    while (SceneManager::GetActiveScene().buildIndex() == 1 && ++frames < 200) {
+        EXPECT_GE(bar.value(), last);
+        last = bar.value();
+        EXPECT_EQ(percent.text(), "LOADING " + std::to_string(int(std::floor(last * 100 + 0.5f))) + "%");
+        fixture.game.Frames(1);
+    }
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 2) << "the level arrived";
+    EXPECT_GT(last, 0.5f);
+    EXPECT_LE(last, 0.9f);
 }
