@@ -27,8 +27,11 @@ bool InterfaceRenderer::Init(std::string& error) {
 void InterfaceRenderer::Draw(int width, int height, const FontAtlas& font) {
     Canvas::LayoutAll();
     order_.assign(Canvas::All().begin(), Canvas::All().end());
-    std::stable_sort(order_.begin(), order_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    // By sorting order, equal ones in creation order; an insertion sort, since std::stable_sort
+    // takes a temporary buffer from the heap every frame.
+    for (std::size_t i = 1; i < order_.size(); ++i)
+        for (std::size_t j = i; j > 0 && order_[j - 1]->sortingOrder() > order_[j]->sortingOrder(); --j)
+            std::swap(order_[j - 1], order_[j]);
     screen_ = glm::ortho(0.0f, float(width), 0.0f, float(height), -1000.0f, 1000.0f);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
