@@ -21,4 +21,8 @@ struct AppOptions {
     bool fps = false;                        // --fps: frame and physics-step rates in every scene
     bool quiet = false;                      // --quiet: no log echo to stderr
     int width = 540, height = 960;           // --size WxH
+    std::optional<std::string> demo;         // --demo [NAME]: empty name = list the demos
+    std::optional<std::string> snapshot;     // --snapshot FILE: the active scene's state at the end
+    std::string buildList = "build.json";    // the build list the run plays (the demos have their own)
+    int startScene = 0;                      // build index of the first scene
 };

@@ -35,7 +35,7 @@ bool StartGame(const AppOptions& options) {
         Log::Error(error);
         return false;
     }
-    if (!AssetDatabase::LoadBuildList(error)) {
+    if (!AssetDatabase::LoadBuildList(error, options.buildList)) {
         Log::Error(error);
         return false;
     }
@@ -51,7 +51,7 @@ bool StartGame(const AppOptions& options) {
         Log::Info("level number set to " + std::to_string(*options.level));
     }
     Log::Info("data folder: " + Application::persistentDataPath().string());
-    if (!Engine::Start(0)) return false;
+    if (!Engine::Start(options.startScene)) return false;
     if (options.fps) ShowRateCounter();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/app/GameStartup.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/Snapshot.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -28,8 +29,16 @@ int RunHeadless(const AppOptions& options) {
         script.FeedUntil(clock);
         Engine::Step(options.frameTime);
     }
+    int exitCode = 0;
+    if (options.snapshot) {
+        std::string error;
+        if (!Snapshot::Write(*options.snapshot, error)) {
+            Log::Error(error);
+            exitCode = 1;
+        }
+    }
     Log::Info("headless run ended after " + std::to_string(Time::frameCount()) + " frames, " +
               std::to_string(Time::time()) + " s of game time");
     StopGame();
-    return 0;
+    return exitCode;
 }

@@ -69,6 +69,14 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
                 if (command == "tap")
                     steps_.push_back({t0, Step::Up, x, y});  // the input queue spreads them over two frames
             }
+        } else if (command == "rtap") {
+            if (!position()) return fail("a position is two numbers: x y");
+            Step down{t0, Step::Down, x, y};
+            down.button = 1;
+            Step up = down;
+            up.kind = Step::Up;
+            steps_.push_back(down);
+            steps_.push_back(up);
         } else if (command == "move") {
             if (!(words >> x >> y)) return fail("'move' needs a time and a position x y");
             steps_.push_back({t0, Step::Move, x, y});
@@ -126,10 +134,10 @@ void InputScript::FeedUntil(double now) {
         const Step& s = steps_[next_++];
         switch (s.kind) {
             case Step::Down:
-                InputFeed::PointerDown(0, s.x, s.y);
+                InputFeed::PointerDown(s.button, s.x, s.y);
                 break;
             case Step::Up:
-                InputFeed::PointerUp(0, s.x, s.y);
+                InputFeed::PointerUp(s.button, s.x, s.y);
                 break;
             case Step::Move:
                 InputFeed::PointerMove(s.x, s.y);

@@ -12,6 +12,7 @@
 ///     down 1.0 [x y]         press the primary pointer
 ///     up 2.5 [x y]           release it
 ///     tap 4.0 [x y]          press, and release on the next frame
+///     rtap 4.0 [x y]         the same with the secondary button (mouse button 1)
 ///     move 3.0 x y           move the pointer
 ///     key 5.0 E              press and release a key (letters, space, escape, return)
 ///     touch 1.0 2.0 id [x y] a finger on the screen from 1.0 s to 2.0 s
@@ -25,6 +26,7 @@ public:
         float x = 0.0f, y = 0.0f;
         KeyCode key = KeyCode::None;
         int finger = 0;
+        int button = 0;  // Down and Up: the mouse button
     };
 
     /// Parses a script; on failure returns false with "line N: problem" in `error`.

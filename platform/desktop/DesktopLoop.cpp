@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/Log.h"
+#include "platform/app/InputScript.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/Screenshot.h"
@@ -63,6 +64,13 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
         ~Unregister() { Engine::RemoveModule(r); }
     } unregister{*d.renderer};
 
+    // Scripted input plays against the run clock, as in headless runs (screenshots of a scene
+    // after some interaction).
+    InputScript script;
+    if (options.inputScript && !script.Load(*options.inputScript, error)) {
+        Log::Error("input script: " + error);
+        return 2;
+    }
     if (!start()) return 1;
     d.UpdateSize();  // after start-up, which sets the requested size: the drawable decides
 
@@ -70,6 +78,7 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
     const long frameLimit = options.frameLimit.value_or(screenshot ? 60 : -1);
     int exitCode = 0;
     Uint64 last = SDL_GetPerformanceCounter();
+    double clock = 0.0;
     for (long frame = 1;; ++frame) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         bool quit = false;
@@ -82,7 +91,10 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
         const double real = double(frameStart - last) / double(SDL_GetPerformanceFrequency());
         last = frameStart;
         d.renderer->ClearDrew();
-        Engine::Step(screenshot ? options.frameTime : real);
+        const double step = screenshot ? options.frameTime : real;
+        clock += step;
+        script.FeedUntil(clock);
+        Engine::Step(step);
         if (d.renderer->drewThisFrame()) {
             int pw = 0, ph = 0;
             d.window.DrawableSize(pw, ph);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <typeindex>
 
 #include "platform/Log.h"
 #include "platform/files/Files.h"
@@ -159,24 +160,30 @@ std::optional<Json> AssetDatabase::ReadJson(const fs::path& path, std::string& e
     }
 }
 
-bool AssetDatabase::LoadBuildList(std::string& error) {
-    const fs::path file = Root() / "build.json";
-    auto doc = ReadJson(file, error);
+bool AssetDatabase::LoadBuildList(std::string& error, const std::string& listFile) {
+    std::vector<std::string> list;
+    if (!ReadBuildList(listFile, list, error)) return false;
+    D().buildList = std::move(list);
+    return true;
+}
+
+bool AssetDatabase::ReadBuildList(const std::string& listFile, std::vector<std::string>& scenePaths,
+                                  std::string& error) {
+    auto doc = ReadJson(Root() / listFile, error);
     if (!doc) return false;
     const auto scenes = doc->is_object() ? doc->find("scenes") : doc->end();
     if (!doc->is_object() || scenes == doc->end() || !scenes->is_array()) {
-        error = "build.json: expected {\"scenes\": [\"scenes/Logo.json\", ...]}";
+        error = listFile + ": expected {\"scenes\": [\"scenes/Logo.json\", ...]}";
         return false;
     }
-    std::vector<std::string> list;
+    scenePaths.clear();
     for (const Json& entry : *scenes) {
         if (!entry.is_string()) {
-            error = "build.json: scene entries must be file paths, got " + field_detail::Describe(entry);
+            error = listFile + ": scene entries must be file paths, got " + field_detail::Describe(entry);
             return false;
         }
-        list.push_back(entry.get<std::string>());
+        scenePaths.push_back(entry.get<std::string>());
     }
-    D().buildList = std::move(list);
     return true;
 }
 
@@ -283,21 +290,44 @@ void AuditHierarchy(const std::string& file, const GameObject& object, std::vect
     AuditObject(file, object, errors);
     for (const Transform* child : object.transform().children()) AuditHierarchy(file, child->gameObject(), errors);
 }
+// Fields marked Required that a scene or template left empty. A load accepts them (the component
+// fails with a missing-reference error when it uses one); validation names them.
+void ReportUnsetFields(const std::string& file, const std::vector<std::unique_ptr<GameObject>>& objects,
+                       std::vector<std::string>& errors) {
+    for (const auto& object : objects)
+        for (const auto& component : object->components()) {
+            const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*component)));
+            if (!info) continue;
+            for (const FieldInfo& field : info->fields)
+                if (field.required && field.isSet && !field.isSet(*component))
+                    errors.push_back(file + ": object '" + object->path() + "', component '" + info->name +
+                                     "', field '" + field.name + "': not set; the component needs it");
+        }
+}
 }  // namespace
 
-std::vector<std::string> AssetDatabase::ValidateAll() {
+std::vector<std::string> AssetDatabase::ValidateAll(const std::vector<std::string>& buildLists) {
     std::vector<std::string> errors;
     std::string error;
-    if (!LoadBuildList(error)) errors.push_back(error);
     // Data assets are needed to resolve references from scenes.
     LoadDataAssets(errors);
-    for (int i = 0; i < static_cast<int>(BuildList().size()); ++i)
-        if (auto built = SceneLoading::BuildNow(i, errors))
-            for (const auto& object : built->objects)
-                AuditObject(BuildList()[static_cast<std::size_t>(i)], *object, errors);
+    for (const std::string& listFile : buildLists) {
+        if (!LoadBuildList(error, listFile)) {
+            errors.push_back(error);
+            continue;
+        }
+        for (int i = 0; i < static_cast<int>(BuildList().size()); ++i)
+            if (auto built = SceneLoading::BuildNow(i, errors)) {
+                const std::string& file = BuildList()[static_cast<std::size_t>(i)];
+                ReportUnsetFields(file, built->objects, errors);
+                for (const auto& object : built->objects) AuditObject(file, *object, errors);
+            }
+    }
     for (const fs::path& file : JsonFilesIn(Root() / "templates")) {
         try {
-            AuditHierarchy("templates/" + file.filename().string(), Template(file.stem().string()), errors);
+            GameObject& root = Template(file.stem().string());
+            ReportUnsetFields(Relative(file), D().templates[file.stem().string()].objects, errors);
+            AuditHierarchy(Relative(file), root, errors);
         } catch (const DataError& e) {
             errors.push_back(e.what());
         }

@@ -24,8 +24,11 @@ public:
     /// relative to the asset folder (and the line and column of a syntax error).
     static std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, std::string& error);
 
-    /// Reads build.json: {"scenes": ["scenes/Logo.json", ...]}. On failure sets `error`.
-    static bool LoadBuildList(std::string& error);
+    /// Reads a build list, build.json unless another list file of the asset folder is named:
+    /// {"scenes": ["scenes/Logo.json", ...]}. On failure sets `error` and keeps the list in use.
+    static bool LoadBuildList(std::string& error, const std::string& listFile = "build.json");
+    /// Reads the scene paths of a build list file without making it the list in use.
+    static bool ReadBuildList(const std::string& listFile, std::vector<std::string>& scenePaths, std::string& error);
     static const std::vector<std::string>& BuildList();
     /// Replaces the build list (paths relative to the asset folder), for tests and tools.
     static void SetBuildList(std::vector<std::string> scenePaths);
@@ -45,9 +48,11 @@ public:
     /// Adds an asset made in code (tests, tools); it is enabled at once.
     static DataAsset& AddAsset(std::unique_ptr<DataAsset> asset);
 
-    /// Checks the build list, every scene in it, every template and every data asset; returns
-    /// the problems found (empty when all is well). Loads nothing into the running game.
-    static std::vector<std::string> ValidateAll();
+    /// Checks the build lists, every scene in them, every template and every data asset, and
+    /// names the Required fields that scenes and templates leave empty; returns the problems
+    /// found (empty when all is well). Loads nothing into the running game; the last list read
+    /// stays the list in use.
+    static std::vector<std::string> ValidateAll(const std::vector<std::string>& buildLists = {"build.json"});
 
     /// Forgets templates and data assets (tests).
     static void Clear();

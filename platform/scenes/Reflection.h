@@ -69,7 +69,28 @@ struct FieldInfo {
     std::function<void(Object&, const Json&, ReadContext&)> read;
     std::function<void(const Object&, Object&, const CopyContext&)> copy;
     std::function<Json(const Object&)> write;
+    /// The component cannot work with the field left empty (a reference not set, an empty list);
+    /// validation names such fields, loading accepts them.
+    bool required = false;
+    /// Whether the field holds something: a reference that is set, a list that is not empty;
+    /// every other kind of value counts as set.
+    std::function<bool(const Object&)> isSet;
 };
+
+namespace field_detail {
+template <class V>
+bool IsSet(const V&) {
+    return true;
+}
+template <class U>
+bool IsSet(const Ref<U>& v) {
+    return static_cast<bool>(v);
+}
+template <class E>
+bool IsSet(const std::vector<E>& v) {
+    return !v.empty();
+}
+}  // namespace field_detail
 
 enum class TypeKind { Component, DataAsset };
 
@@ -106,7 +127,13 @@ public:
             FieldCodec<V>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, ctx);
         };
         f.write = [member](const Object& o) { return FieldCodec<V>::Write(static_cast<const T&>(o).*member); };
+        f.isSet = [member](const Object& o) { return field_detail::IsSet(static_cast<const T&>(o).*member); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    /// Marks the field added last as required (see FieldInfo::required).
+    Fields& Required() {
+        if (!info_.fields.empty()) info_.fields.back().required = true;
         return *this;
     }
     /// An editor caption shown above the fields that follow; no effect on data.

@@ -7,6 +7,9 @@
 #include "platform/loop/Time.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
@@ -75,6 +78,21 @@ GameObject* EventSystem::Raycast(const glm::vec2& screen) {
     return top;
 }
 
+GameObject* EventSystem::PickCollider(const glm::vec2& screen) {
+    const Camera* camera = Camera::main();
+    if (!camera) return nullptr;
+    const CameraRay ray = camera->ScreenPointToRay(screen);
+    RaycastHit hit;
+    if (!Physics::Raycast(ray.origin, ray.direction, camera->farClipPlane(), hit)) return nullptr;
+    Collider* collider = hit.collider.get();
+    return collider ? &collider->gameObject() : nullptr;
+}
+
+GameObject* EventSystem::Pick(const glm::vec2& screen) {
+    if (GameObject* widget = Raycast(screen)) return widget;
+    return PickCollider(screen);
+}
+
 bool EventSystem::IsPointerOverGameObject() { return Raycast(glm::vec2(Input::mousePosition())) != nullptr; }
 
 namespace {
@@ -92,7 +110,7 @@ void EventSystem::Process() {
     data.position = pos;
 
     if (Input::GetMouseButtonDown(0)) {
-        GameObject* hit = Raycast(pos);
+        GameObject* hit = Pick(pos);
         s.down = FindHandler<PointerDownHandler>(hit);
         s.drag = FindHandler<DragHandler>(hit);
         s.up = FindHandler<PointerUpHandler>(hit);
@@ -112,7 +130,7 @@ void EventSystem::Process() {
     }
     if (Input::GetMouseButtonUp(0) && s.pressed) {
         Send<PointerUpHandler>(s.up, "OnPointerUp", [&](PointerUpHandler& h) { h.OnPointerUp(data); });
-        if (s.click && FindHandler<PointerClickHandler>(Raycast(pos)) == s.click.get())
+        if (s.click && FindHandler<PointerClickHandler>(Pick(pos)) == s.click.get())
             Send<PointerClickHandler>(s.click, "OnPointerClick",
                                       [&](PointerClickHandler& h) { h.OnPointerClick(data); });
         s = PressState{nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, s.frame};

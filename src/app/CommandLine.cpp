@@ -38,15 +38,21 @@ Plays the game in a window, or without one with --headless.
   --frames N            stop after N frames (desktop with --screenshot: capture frame N)
   --seconds T           headless: stop after T seconds of the run clock (default 10 when
                         neither --frames nor --seconds is given)
-  --input FILE          headless: scripted input, one command per line:
+  --demo [NAME]         play the demonstration scene NAME of the template (with its own build
+                        list, whose next-scene buttons go round); without NAME, list them
+  --input FILE          scripted input (headless, and desktop screenshot runs), one command
+                        per line:
                           hold T0 T1 [X Y]   press at T0, release at T1
                           down T [X Y] / up T [X Y] / tap T [X Y] / move T X Y
+                          rtap T [X Y]       tap with the secondary button
                           key T NAME         press and release a key (E, SPACE, ...)
                           touch T0 T1 ID [X Y]
                           hide T / show T    the window is hidden / shown again
                         times in seconds of the run clock, pixels from the bottom-left
   --trace FILE          write one JSON object per line for every scene load and event raise
   --screenshot FILE     desktop: write a PNG of the last frame (see --frames) and exit
+  --snapshot FILE       headless: at the end, write the active scene's objects (path, active,
+                        position, scale, colour, text) as JSON
   --size WxH            window / screen size in pixels (default 540x960)
   --debug-draw          draw debug lines and spheres
   --fps                 show the frame rate and the physics-step rate in every scene
@@ -131,6 +137,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--trace") {
             if (!value(v)) return result;
             o.traceFile = v;
+        } else if (arg == "--demo") {
+            // The name is optional: a following option or the end leaves it empty (list them).
+            o.demo = (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) ? args[++i] : std::string();
+        } else if (arg == "--snapshot") {
+            if (!value(v)) return result;
+            o.snapshot = v;
         } else if (arg == "--screenshot") {
             if (!value(v)) return result;
             o.screenshot = v;

@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,21 +15,60 @@
 #endif
 
 namespace {
+// The demonstration scenes of the template have a build list of their own.
+constexpr const char* kDemoList = "demos.json";
+
+std::vector<std::string> BuildLists() {
+    std::vector<std::string> lists{"build.json"};
+    if (std::filesystem::exists(AssetDatabase::Root() / kDemoList)) lists.push_back(kDemoList);
+    return lists;
+}
+
 int Validate(const AppOptions& options) {
     if (options.assetDir) AssetDatabase::SetRoot(*options.assetDir);
-    const std::vector<std::string> problems = AssetDatabase::ValidateAll();
+    const std::vector<std::string> problems = AssetDatabase::ValidateAll(BuildLists());
     for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
     if (problems.empty()) {
-        std::printf("all %zu scenes, templates and data assets are valid\n", AssetDatabase::BuildList().size());
+        std::printf("all scenes, templates and data assets are valid\n");
         return 0;
     }
     std::fprintf(stderr, "%zu problem(s) found\n", problems.size());
     return 1;
 }
+// A demo's name is its scene file's name without the folder and extension ("swipe-lanes").
+std::string DemoName(const std::string& scenePath) { return std::filesystem::path(scenePath).stem().string(); }
+
+// Points the run at the demo list and the named demo's scene. Returns an exit code when the run
+// ends here: 0 after listing the demos, 1 when the list cannot be read, 2 for an unknown name.
+std::optional<int> ChooseDemo(AppOptions& options) {
+    if (options.assetDir) AssetDatabase::SetRoot(*options.assetDir);
+    std::vector<std::string> scenes;
+    std::string error;
+    if (!AssetDatabase::ReadBuildList(kDemoList, scenes, error)) {
+        std::fprintf(stderr, "ballchain: %s\n", error.c_str());
+        return 1;
+    }
+    auto list = [&](FILE* out) {
+        for (const std::string& scene : scenes) std::fprintf(out, "%s\n", DemoName(scene).c_str());
+    };
+    if (options.demo->empty()) {
+        list(stdout);
+        return 0;
+    }
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        if (DemoName(scenes[i]) == *options.demo) {
+            options.buildList = kDemoList;
+            options.startScene = static_cast<int>(i);
+            return std::nullopt;
+        }
+    std::fprintf(stderr, "ballchain: there is no demo named '%s'; the demos are:\n", options.demo->c_str());
+    list(stderr);
+    return 2;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    const CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!command.error.empty()) {
         std::fprintf(stderr, "ballchain: %s\n", command.error.c_str());
         return 2;
@@ -42,6 +83,8 @@ int main(int argc, char** argv) {
         EventTrace::Install([](const char* name, const nlohmann::json& payload) {
             if (TraceFile::IsOpen()) TraceFile::Event(name, payload);
         });
+    if (command.options.demo)
+        if (const std::optional<int> exitCode = ChooseDemo(command.options)) return *exitCode;
     if (command.options.headless) return RunHeadless(command.options);
 #if BALLCHAIN_HAS_DESKTOP
     return RunDesktop(command.options);
