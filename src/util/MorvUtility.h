@@ -3,12 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Math.h"
 #include "platform/objects/Object.h"
 
 class Camera;
+class Transform;
 
-/// Small services for any component: rich-text decorations, prefixed log operations and
-/// delayed calls. (The input wrappers of this class live beside the input components.)
+/// Small services for any component: rich-text decorations, prefixed log operations, delayed
+/// calls, the main camera, and one-call wrappers of the input aids (defined beside the input
+/// components, in input/MorvUtilityInput.cpp).
 class MorvUtility {
 public:
     MorvUtility() = delete;
@@ -30,6 +33,16 @@ public:
     /// The scene's main camera, looked up on the first read and kept for later reads (looked up
     /// again only once the kept camera has been destroyed).
     static ::Camera* Camera();
+
+    /// InputManager::Instance's HoldToMoveHorizontalInput and SwipeToMoveInput; without a
+    /// published input manager they throw MissingReferenceError.
+    static glm::vec3 HoldToMoveHorizontalInput(const Transform& playerTransform, float minX, float maxX, float xSpeed);
+    static void SwipeToMoveInput(Transform& playerTransform, float unitDistance, float duration, int leftSwipeLimit,
+                                 int rightSwipeLimit);
+    /// The joystick's direction turned into a unit ground-plane direction (x, z) relative to the
+    /// main camera's heading; (0, 0) when idle. With `canRotate` the player turns to face it.
+    /// Without a published joystick it logs an error and returns (0, 0).
+    static glm::vec2 MorvJoystickInput(Transform& playerTransform, bool canRotate);
 
 private:
     static inline Ref<::Camera> _camera;
