@@ -120,11 +120,12 @@ TEST_F(AssetEventsTest, EachPressIncreasesTheResourceByFiveAndTheMaximumSavesNot
     Click(10, 10);
     Click(10, 10);
     EXPECT_EQ(counter->Amount(), 12) << "clamped to the maximum";
-    ASSERT_TRUE(std::filesystem::exists(counter->filePath()));
-    std::filesystem::remove(counter->filePath());
+    const std::filesystem::path stored = game.dataDir() / Resource::FileNameFor("Counter");
+    ASSERT_TRUE(std::filesystem::exists(stored));
+    std::filesystem::remove(stored);
     Click(10, 10);
     EXPECT_EQ(counter->Amount(), 12);
-    EXPECT_FALSE(std::filesystem::exists(counter->filePath())) << "at the maximum nothing is saved";
+    EXPECT_FALSE(std::filesystem::exists(stored)) << "at the maximum nothing is saved";
 }
 
 TEST(AssetEventsData, ValidationNamesUnsetReferencesAndALoadStillRuns) {

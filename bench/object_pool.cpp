@@ -1,0 +1,103 @@
+// Pooling against making and destroying, for the same template, in one run: a batch of N items
+// pulled from a warm ObjectPoolMorv and pushed back, against N copies instantiated and destroyed.
+// Two templates: a drawn item (PoolObject + MeshRenderer) and a physical one (also a box collider
+// and a rigid body, which join and leave the physics world on every activation).
+// Report: ns_per_object, and allocs_per_object (heap allocations per pull + push, or per
+// instantiate + destroy).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/loop/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scenes/SceneObjects.h"
+#include "util/ObjectPoolMorv.h"
+#include "util/PoolObject.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// GCC pairs the inlined replacement delete with the built-in new and warns; both sides are ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+using SO::ObjectPoolButBetter::ObjectPoolMorv;
+using SO::ObjectPoolButBetter::PoolObject;
+
+constexpr int kBatch = 32;
+
+// The template, made as a live object and then deactivated, so copies start inactive only
+// where the pool deactivates them.
+GameObject& MakeTemplate(bool physical) {
+    Engine::Reset();
+    GameObject& t = GameObject::Create(physical ? "Crate" : "Token");
+    t.AddComponent<PoolObject>();
+    t.AddComponent<MeshRenderer>().setMesh("box");
+    if (physical) {
+        t.AddComponent<BoxCollider>();
+        t.AddComponent<Rigidbody>();
+    }
+    return t;
+}
+
+void Report(benchmark::State& state, long allocations) {
+    const double objects = static_cast<double>(state.iterations()) * kBatch;
+    state.counters["ns_per_object"] =
+        benchmark::Counter(objects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_object"] = static_cast<double>(allocations) / objects;
+}
+
+void BM_PoolPullPush(benchmark::State& state) {
+    GameObject& original = MakeTemplate(state.range(0) != 0);
+    ObjectPoolMorv<PoolObject> pool(original, kBatch);
+    std::vector<PoolObject*> out;
+    out.reserve(kBatch);
+    // One round first, so every item has been pulled and pushed once (the pool is warm).
+    for (int i = 0; i < kBatch; ++i) out.push_back(&pool.Pull());
+    for (PoolObject* item : out) pool.Push(*item);
+    out.clear();
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i) out.push_back(&pool.Pull(glm::vec3(float(i), 0, 0)));
+        for (PoolObject* item : out) item->ReturnToPool();
+        out.clear();
+    }
+    Report(state, g_allocations.load() - before);
+    Engine::Reset();
+}
+
+void BM_InstantiateDestroy(benchmark::State& state) {
+    GameObject& original = MakeTemplate(state.range(0) != 0);
+    std::vector<GameObject*> out;
+    out.reserve(kBatch);
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i)
+            out.push_back(&Instantiate(original, glm::vec3(float(i), 0, 0), glm::quat(1, 0, 0, 0)));
+        for (GameObject* item : out) DestroyImmediate(*item);
+        out.clear();
+    }
+    Report(state, g_allocations.load() - before);
+    Engine::Reset();
+}
+}  // namespace
+
+BENCHMARK(BM_PoolPullPush)->ArgName("physical")->Arg(0)->Arg(1);
+BENCHMARK(BM_InstantiateDestroy)->ArgName("physical")->Arg(0)->Arg(1);
+BENCHMARK_MAIN();
