@@ -2,8 +2,10 @@
 // pulled from a warm ObjectPoolMorv and pushed back, against N copies instantiated and destroyed.
 // Two templates: a drawn item (PoolObject + MeshRenderer) and a physical one (also a box collider
 // and a rigid body, which join and leave the physics world on every activation).
+// Each batch ends with one engine frame (the frame is where destruction takes effect and where
+// the engine compacts its lists of components); BM_FrameOnly is that frame alone, to subtract.
 // Report: ns_per_object, and allocs_per_object (heap allocations per pull + push, or per
-// instantiate + destroy).
+// instantiate + destroy, frame included).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -41,6 +43,7 @@ using SO::ObjectPoolButBetter::ObjectPoolMorv;
 using SO::ObjectPoolButBetter::PoolObject;
 
 constexpr int kBatch = 32;
+constexpr double kFrame = 1.0 / 60.0;
 
 // The template, made as a live object and then deactivated, so copies start inactive only
 // where the pool deactivates them.
@@ -77,6 +80,7 @@ void BM_PoolPullPush(benchmark::State& state) {
         for (int i = 0; i < kBatch; ++i) out.push_back(&pool.Pull(glm::vec3(float(i), 0, 0)));
         for (PoolObject* item : out) item->ReturnToPool();
         out.clear();
+        Engine::Step(kFrame);
     }
     Report(state, g_allocations.load() - before);
     Engine::Reset();
@@ -90,14 +94,25 @@ void BM_InstantiateDestroy(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i)
             out.push_back(&Instantiate(original, glm::vec3(float(i), 0, 0), glm::quat(1, 0, 0, 0)));
-        for (GameObject* item : out) DestroyImmediate(*item);
+        for (GameObject* item : out) Destroy(*item);
         out.clear();
+        Engine::Step(kFrame);
     }
+    Report(state, g_allocations.load() - before);
+    Engine::Reset();
+}
+
+void BM_FrameOnly(benchmark::State& state) {
+    MakeTemplate(state.range(0) != 0);
+    Engine::Step(kFrame);
+    const long before = g_allocations.load();
+    for (auto _ : state) Engine::Step(kFrame);
     Report(state, g_allocations.load() - before);
     Engine::Reset();
 }
 }  // namespace
 
+BENCHMARK(BM_FrameOnly)->ArgName("physical")->Arg(0)->Arg(1);
 BENCHMARK(BM_PoolPullPush)->ArgName("physical")->Arg(0)->Arg(1);
 BENCHMARK(BM_InstantiateDestroy)->ArgName("physical")->Arg(0)->Arg(1);
 BENCHMARK_MAIN();
