@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "platform/Log.h"
-#include "platform/files/PlayerPrefs.h"
 
 namespace {
 std::filesystem::path& Current() {
@@ -31,5 +30,4 @@ void DataFolder::Set(const std::filesystem::path& path) {
     std::filesystem::create_directories(path, ec);
     if (ec) Log::Error("cannot create the data folder '" + path.string() + "': " + ec.message());
     Current() = path;
-    PlayerPrefs::Reload();
 }

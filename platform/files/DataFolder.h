@@ -9,6 +9,6 @@ public:
     static const std::filesystem::path& Path();
     /// The folder Path() picks when none is set, without creating it (for tools).
     static std::filesystem::path Default();
-    /// Sets the folder (before anything has used it; the preference store reloads from it).
+    /// Sets the folder, creating it (Application::SetPersistentDataPath also reloads the preference store).
     static void Set(const std::filesystem::path& path);
 };

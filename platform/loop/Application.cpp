@@ -1,6 +1,7 @@
 #include "platform/loop/Application.h"
 
 #include "platform/files/DataFolder.h"
+#include "platform/files/PlayerPrefs.h"
 
 RuntimePlatform Application::platform() {
 #if defined(__ANDROID__)
@@ -20,4 +21,7 @@ std::filesystem::path Application::defaultPersistentDataPath() { return DataFold
 
 const std::filesystem::path& Application::persistentDataPath() { return DataFolder::Path(); }
 
-void Application::SetPersistentDataPath(const std::filesystem::path& path) { DataFolder::Set(path); }
+void Application::SetPersistentDataPath(const std::filesystem::path& path) {
+    DataFolder::Set(path);
+    PlayerPrefs::Reload();  // the store belongs to the folder
+}
