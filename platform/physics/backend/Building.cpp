@@ -16,6 +16,7 @@
 
 void PhysicsWorld::Flush() {
     SweepRegistries();
+    RemoveLeaving();
     if (!structureDirty_ && !jointsDirty_) return;
     if (structureDirty_) {
         structureDirty_ = false;
@@ -109,7 +110,11 @@ void PhysicsWorld::AddObject(ColliderState& s) {
         o.setWorldTransform(ColliderPose(*s.owner));
         s.seenVersion = s.owner->transform().hierarchyVersion();
     }
-    dynamics_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    using namespace pair_bits;
+    const bool moves = s.body || s.moved;
+    const int group =
+        s.tag.trigger ? (moves ? MovingTrigger : StillTrigger) | (s.body ? OnBody : 0) : (moves ? Moving : Still);
+    dynamics_->addCollisionObject(&o, group, MaskFor(group));
     s.inWorld = true;
 }
 
@@ -119,9 +124,9 @@ void PhysicsWorld::RemoveObject(ColliderState& s) {
 }
 
 void PhysicsWorld::AddBodyToWorld(BodyState& s) {
-    const bool solid = !s.solids.empty();
-    dynamics_->addRigidBody(s.body.get(), solid ? int(btBroadphaseProxy::DefaultFilter) : 0,
-                            solid ? int(btBroadphaseProxy::AllFilter) : 0);
+    // A body without solids (only triggers, or nothing yet) meets nothing.
+    const int group = s.solids.empty() ? 0 : s.owner->isKinematic_ ? pair_bits::Moving : pair_bits::Dynamic;
+    dynamics_->addRigidBody(s.body.get(), group, pair_bits::MaskFor(group));
     s.inWorld = true;
 }
 

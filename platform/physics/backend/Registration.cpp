@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/loop/Time.h"
@@ -67,13 +68,22 @@ void PhysicsWorld::RemoveBody(Rigidbody& owner, bool objectGoing) {
         c->tag.body = nullptr;
         MarkCollider(*c);
     }
-    RemoveBodyFromWorld(*s);
+    const bool leaving = s->inWorld;
+    if (leaving) {
+        s->body->setUserPointer(nullptr);
+        leaving_.push_back(s->body.get());
+        s->inWorld = false;
+    }
     owner.state_ = nullptr;
     // Colliders it left out become static or join a parent's body (not while the object is
     // being deleted: its component list is going too).
     if (!objectGoing) MarkHierarchy(owner.gameObject());
     if (s->slot < bodies_.size() && bodies_[s->slot].get() == s) {
-        bodies_[s->slot].reset();
+        if (leaving) {
+            leavingBodies_.push_back(std::move(bodies_[s->slot]));
+        } else {
+            bodies_[s->slot].reset();
+        }
         ++holes_;
     }
     structureDirty_ = true;
@@ -93,6 +103,11 @@ ColliderState& PhysicsWorld::AddCollider(Collider& owner) {
 void PhysicsWorld::RemoveCollider(Collider& owner) {
     ColliderState* s = owner.state_;
     if (!s) return;
+    if (s->object && s->inWorld) {
+        s->object->setUserPointer(nullptr);
+        leaving_.push_back(s->object.get());
+        s->inWorld = false;
+    }
     DetachCollider(*s);
     // A body may still point at this shape until it is rebuilt at the next flush.
     if (s->shape) retiredShapes_.push_back(std::move(s->shape));
@@ -172,4 +187,55 @@ void PhysicsWorld::SweepRegistries() {
     for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
     std::erase(joints_, nullptr);
     for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->slot = i;
+}
+
+namespace {
+// Takes every pair that names one of `proxies` (sorted) out of the pair cache.
+struct PairPurge final : btOverlapCallback {
+    const std::vector<const btBroadphaseProxy*>* proxies = nullptr;
+    bool processOverlap(btBroadphasePair& pair) override {
+        return std::binary_search(proxies->begin(), proxies->end(), pair.m_pProxy0) ||
+               std::binary_search(proxies->begin(), proxies->end(), pair.m_pProxy1);
+    }
+};
+}  // namespace
+
+void PhysicsWorld::RemoveLeaving() {
+    if (leaving_.empty()) return;
+    std::vector<const btBroadphaseProxy*> proxies;
+    for (const btCollisionObject* o : leaving_)
+        if (o->getBroadphaseHandle()) proxies.push_back(o->getBroadphaseHandle());
+    std::sort(proxies.begin(), proxies.end());
+    PairPurge purge;
+    purge.proxies = &proxies;
+    dynamics_->getPairCache()->processAllOverlappingPairs(&purge, dispatcher_.get());
+    // Bullet finds a body among the moving ones by searching from the front; their places,
+    // kept as each swap-and-pop moves the last into the hole, make the same removal cheap.
+    btAlignedObjectArray<btRigidBody*>& moving = dynamics_->getNonStaticRigidBodies();
+    std::unordered_map<const btRigidBody*, int> places;
+    if (leavingBodies_.size() > 8) {
+        places.reserve(std::size_t(moving.size()));
+        for (int i = 0; i < moving.size(); ++i) places.emplace(moving[i], i);
+    }
+    for (btCollisionObject* o : leaving_) {
+        btRigidBody* body = btRigidBody::upcast(o);
+        if (!body) {
+            dynamics_->removeCollisionObject(o);
+            continue;
+        }
+        if (places.empty()) {
+            dynamics_->removeRigidBody(body);
+            continue;
+        }
+        if (auto it = places.find(body); it != places.end()) {
+            const int at = it->second, last = moving.size() - 1;
+            moving.swap(at, last);
+            moving.pop_back();
+            if (at != last) places[moving[at]] = at;
+            places.erase(it);
+        }
+        dynamics_->btCollisionWorld::removeCollisionObject(body);  // what removeRigidBody does next
+    }
+    leaving_.clear();
+    leavingBodies_.clear();
 }

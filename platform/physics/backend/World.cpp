@@ -31,26 +31,21 @@ bool AverageMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 
 const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
 
-// Which pairs are worth a narrow-phase test: never parts of one body; a trigger against anything
-// that can move; solids only when one of them is dynamic.
+// Which pairs are worth a narrow-phase test: what the categories allow (see pair_bits), never
+// parts of one body.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
+        if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & pair_bits::OnBody)) return true;
         const ObjectTag* a = TagOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         const ObjectTag* b = TagOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b) return true;
-        if (a->body && a->body == b->body) return false;
-        if (a->trigger || b->trigger) return a->Moves() || b->Moves();
-        return a->Dynamic() || b->Dynamic();
+        return !a || !b || !a->body || a->body != b->body;
     }
 };
 
 }  // namespace
-
-bool ObjectTag::Dynamic() const { return body && body->owner && !body->owner->isKinematic(); }
-bool ObjectTag::Moves() const { return body != nullptr || (collider && collider->moved); }
 
 PhysicsWorld& PhysicsWorld::Get() {
     // Never destroyed: components that outlive static destruction can still leave the world.
@@ -93,6 +88,7 @@ void PhysicsWorld::DeliverNotices() { Deliver(); }
 
 void PhysicsWorld::Clear() {
     SweepRegistries();
+    RemoveLeaving();
     for (auto& j : joints_) {
         DestroyJoint(*j);
         j->owner->state_ = nullptr;

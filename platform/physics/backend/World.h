@@ -31,9 +31,31 @@ struct ObjectTag {
     BodyState* body = nullptr;          // the body it belongs to or follows
     ColliderState* collider = nullptr;  // its collider when the object is a collider's own
     bool trigger = false;
-    bool Dynamic() const;
-    bool Moves() const;
 };
+
+/// The broadphase categories of the world's objects (Bullet's group and mask bits), fixed when an
+/// object enters the world, say which pairs are worth a narrow-phase test: a trigger against
+/// anything that can move, solids only when one of them is dynamic. Only parts of one body,
+/// which never meet, need a look at the objects themselves.
+namespace pair_bits {
+constexpr int Query = btBroadphaseProxy::DefaultFilter;  // what ray tests look for
+constexpr int Dynamic = 1 << 6;                          // a dynamic body
+constexpr int Moving = 1 << 7;                           // a kinematic body, a static collider once moved
+constexpr int Still = 1 << 8;                            // a static collider never moved
+constexpr int MovingTrigger = 1 << 9;                    // a trigger on a body, or moved
+constexpr int StillTrigger = 1 << 10;
+constexpr int OnBody = 1 << 11;  // marks a trigger that follows a body
+constexpr int All = Dynamic | Moving | Still | MovingTrigger | StillTrigger;
+/// The categories an object of `group` pairs with.
+constexpr int MaskFor(int group) {
+    int mask = 0;
+    if (group & (Dynamic | MovingTrigger)) mask = All;
+    if (group & Moving) mask = Dynamic | MovingTrigger | StillTrigger;
+    if (group & Still) mask = Dynamic | MovingTrigger;
+    if (group & StillTrigger) mask = Dynamic | Moving | MovingTrigger;
+    return mask ? mask | Query : 0;
+}
+}  // namespace pair_bits
 
 /// A kinematic body's target pose, read by Bullet at every step.
 struct TargetMotion final : btMotionState {
@@ -239,6 +261,12 @@ private:
     std::size_t holes_ = 0;                                      // null entries in the three lists
     std::vector<JointState*> waitingJoints_;                     // joints whose bodies were missing
     std::vector<std::unique_ptr<ColliderState>> goneColliders_;  // freed after the next step
+    // Bodies and collider objects that went, taken out of Bullet together at the next flush:
+    // Bullet forgets an object's pairs by walking every pair of the world, so one by one a
+    // scene's teardown would cost objects x pairs. They carry no tag while they wait.
+    std::vector<btCollisionObject*> leaving_;  // in the order they went
+    std::vector<std::unique_ptr<BodyState>> leavingBodies_;
+    void RemoveLeaving();
 
     // Touching pairs of the last step (key: ordered pair of collider states).
     using PairKey = TouchTable::Key;
