@@ -115,6 +115,7 @@ void Lifecycle::DestroyObjectNow(GameObject& object) {
     if (t.parent_) {
         std::erase(t.parent_->children_, &t);
         t.parent_ = nullptr;
+        t.Invalidate();
     } else if (object.scene_) {
         object.scene_->RemoveRoot(t);
     }

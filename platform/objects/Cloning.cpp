@@ -43,6 +43,7 @@ void Cloning::CopyNode(const GameObject& original, GameObject* parent, CopyConte
         to.parent_ = &parent->transform();
         parent->transform().children_.push_back(&to);
     }
+    to.Invalidate();
 
     for (const auto& c : original.components_) {
         if (c.get() == &from || c->destroyed_) continue;

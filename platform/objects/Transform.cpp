@@ -25,17 +25,36 @@ void Transform::setLocalScale(const glm::vec3& s) {
     Touch();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::InvalidateTree() {
+    matrixKept_ = rotationKept_ = false;
+    for (Transform* child : children_) child->Invalidate();
 }
+
+const glm::mat4& Transform::WorldMatrix() const {
+    if (!matrixKept_) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                                glm::scale(glm::mat4(1.0f), localScale_);
+        worldMatrix_ = parent_ ? parent_->WorldMatrix() * local : local;
+        matrixKept_ = true;
+    }
+    return worldMatrix_;
+}
+
+const glm::quat& Transform::WorldRotation() const {
+    if (!rotationKept_) {
+        worldRotation_ = parent_ ? parent_->WorldRotation() * localRotation_ : localRotation_;
+        rotationKept_ = true;
+    }
+    return worldRotation_;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::setPosition(const glm::vec3& p) { setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::rotation() const { return WorldRotation(); }
 
 void Transform::setRotation(const glm::quat& q) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
@@ -49,11 +68,17 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+    // Undoes each parent's translation, rotation and scale in turn: exact for any chain of
+    // them, and cheaper than inverting the world matrix. A zero scale maps its axis to 0.
+    const glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    const glm::vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    auto unscale = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+    return {unscale(unrotated.x, localScale_.x), unscale(unrotated.y, localScale_.y),
+            unscale(unrotated.z, localScale_.z)};
 }
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
@@ -93,6 +118,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Scene* fromScene = object.scene();
     Scene* toScene = newParent ? newParent->gameObject().scene() : fromScene;
     parent_ = newParent;
+    Invalidate();
     if (parent_) {
         parent_->children_.push_back(this);
     } else if (object.scene()) {

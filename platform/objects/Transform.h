@@ -7,7 +7,8 @@
 #include "platform/objects/Component.h"
 
 /// Position, rotation and scale of a scene object, relative to its parent, and the hierarchy.
-/// World values are computed from the parent chain on each read.
+/// World values are computed from the parent chain when first read and kept until this
+/// transform or one of its parents changes.
 class Transform final : public Component {
 public:
     Transform();
@@ -79,8 +80,22 @@ private:
     friend class SceneBuilder;
     friend class Cloning;
     friend class SceneCommit;
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        Invalidate();
+    }
+    /// Forgets the kept world values of this transform and its descendants. Wherever a child
+    /// keeps a value its parent keeps one too, so this stops at a transform that keeps none.
+    void Invalidate() {
+        if (matrixKept_ || rotationKept_) InvalidateTree();
+    }
+    void InvalidateTree();
+    const glm::mat4& WorldMatrix() const;
+    const glm::quat& WorldRotation() const;
     std::uint64_t version_ = 0;
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool matrixKept_ = false, rotationKept_ = false;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

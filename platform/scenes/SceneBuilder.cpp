@@ -144,6 +144,7 @@ GameObject* SceneBuilder::BuildNode(const Json& node, GameObject* parent) {
     object->setName(name);
     if (parent) {
         object->transform().parent_ = &parent->transform();
+        object->transform().Invalidate();
         parent->transform().children_.push_back(&object->transform());
     } else {
         roots_.push_back(object);
@@ -203,6 +204,7 @@ void SceneBuilder::ApplyTransform(GameObject& object, const Json& node) {
         else
             Error({where.objectPath, "", "scale"}, error);
     }
+    t.Invalidate();
 }
 
 void SceneBuilder::AddComponents(GameObject& object, const Json& list, bool overrides) {

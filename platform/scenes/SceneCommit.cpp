@@ -9,6 +9,7 @@ void SceneCommit::Attach(std::vector<std::unique_ptr<GameObject>> objects, Scene
     GameObject& root = *objects.front();
     if (parent) {
         root.transform().parent_ = parent;
+        root.transform().Invalidate();
         parent->children_.push_back(&root.transform());
     } else {
         scene.AddRoot(root.transform());

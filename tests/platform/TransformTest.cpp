@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "flow/EventManager.h"
 #include "platform/objects/GameObject.h"
 #include "support/GameHarness.h"
@@ -64,4 +67,46 @@ TEST(Transforms, ResetTransformOfAChildGoesToTheWorldOriginWithItsParentsRotatio
     ExpectNear(child.transform().localEulerAngles(), {0, 0, 0});
     ExpectNear(child.transform().eulerAngles(), {0, 30, 0});
     ExpectNear(child.transform().localScale(), {2, 2, 2});
+}
+
+// World values are kept between reads: every change to a transform or any of its parents
+// (moves, turns, scales, reparenting) must reach what the descendants report next.
+TEST(Transforms, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    GameHarness game;
+    Transform& a = GameObject::Create("A").transform();
+    Transform& b = GameObject::Create("B").transform();
+    Transform& c = GameObject::Create("C").transform();
+    b.SetParent(&a, false);
+    c.SetParent(&b, false);
+    b.setLocalPosition({1, 2, 3});
+    b.setLocalScale({2, 0.5f, 1});
+    c.setLocalPosition({0, 0, 4});
+    c.setLocalEulerAngles({0, 30, 0});
+    // The same chain's world matrix, built from scratch.
+    auto fresh = [](const Transform& t) {
+        glm::mat4 m(1.0f);
+        std::vector<const Transform*> chain;
+        for (const Transform* p = &t; p; p = p->parent()) chain.insert(chain.begin(), p);
+        for (const Transform* p : chain)
+            m = m * glm::translate(glm::mat4(1.0f), p->localPosition()) * glm::mat4_cast(p->localRotation()) *
+                glm::scale(glm::mat4(1.0f), p->localScale());
+        return m;
+    };
+    const std::function<void()> changes[] = {
+        [&] { a.setPosition({5, 0, 0}); }, [&] { a.setEulerAngles({0, 0, 45}); }, [&] { a.setLocalScale({1, 3, 1}); },
+        [&] { b.Rotate({10, 0, 0}); },     [&] { c.SetParent(&a, true); },        [&] { c.SetParent(nullptr, false); },
+        [&] { c.SetParent(&b, false); },
+    };
+    for (const auto& change : changes) {
+        ExpectNear(c.position(), glm::vec3(fresh(c)[3]));  // kept until the change
+        change();
+        ExpectNear(c.position(), glm::vec3(fresh(c)[3]));
+        glm::quat turn(1, 0, 0, 0);
+        for (const Transform* t = &c; t; t = t->parent()) turn = t->localRotation() * turn;
+        ExpectNear(c.forward(), turn * Math::Forward);
+        // The inverse undoes the whole chain, non-uniform scales and turns included.
+        const glm::vec3 p(0.3f, -2, 7);
+        ExpectNear(c.InverseTransformPoint(c.TransformPoint(p)), p, 1e-3f);
+        ExpectNear(c.TransformPoint(p), glm::vec3(fresh(c) * glm::vec4(p, 1)), 1e-3f);
+    }
 }
