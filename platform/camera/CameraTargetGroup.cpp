@@ -20,7 +20,7 @@ void CameraTargetGroup::RemoveMember(Transform& target) {
 
 int CameraTargetGroup::FindMember(const Transform& target) const {
     for (std::size_t i = 0; i < members_.size(); ++i)
-        if (members_[i].target.get() == &target) return static_cast<int>(i);
+        if (members_[i].target.Names(target)) return static_cast<int>(i);
     return -1;
 }
 

@@ -91,6 +91,12 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
     void reset() { slot_ = generation_ = 0; }
+    /// Whether this names `target`, an object that exists (as `get() == &target`, without the
+    /// lookup).
+    bool Names(const T& target) const {
+        const Object& object = target;
+        return slot_ != 0 && slot_ == object.slot_ && generation_ == object.generation_;
+    }
 
 private:
     template <class U>

@@ -13,8 +13,12 @@ public:
         auto& l = list();
         if (std::find(l.begin(), l.end(), item) == l.end()) l.push_back(item);
     }
-    /// Keeps the order of the others (creation order decides which camera is main).
-    static void Remove(T* item) { std::erase(list(), item); }
+    /// Keeps the order of the others (creation order decides which camera is main). Add lists
+    /// an item once, so the search stops at the first.
+    static void Remove(T* item) {
+        auto& l = list();
+        if (auto it = std::find(l.begin(), l.end(), item); it != l.end()) l.erase(it);
+    }
 
 private:
     static std::vector<T*>& list() {
