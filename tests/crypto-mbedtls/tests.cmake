@@ -1,0 +1,34 @@
+# The mbed TLS crypto backend (the one the browser build links) held to the same tests as the
+# OpenSSL one: the primitives' published vectors, the save format and the file names, and the
+# round trip through the openssl command. Built natively against the system's mbed TLS; the
+# program takes the few platform files the save format needs rather than the whole platform,
+# whose own crypto backend is OpenSSL.
+find_path(MBEDTLS_INCLUDE_DIR mbedtls/cipher.h)
+find_library(MBEDCRYPTO_LIBRARY mbedcrypto)
+if(NOT MBEDTLS_INCLUDE_DIR OR NOT MBEDCRYPTO_LIBRARY)
+    message(STATUS "mbed TLS not found: the mbed TLS crypto backend is not tested (install libmbedtls-dev)")
+    return()
+endif()
+
+file(GLOB MBEDTLS_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/crypto/mbedtls/*.cpp)
+add_executable(test_crypto_mbedtls
+    ${MBEDTLS_BACKEND_SOURCES}
+    ${CMAKE_SOURCE_DIR}/platform/crypto/ParallelSha256.cpp
+    ${CMAKE_SOURCE_DIR}/platform/files/Files.cpp
+    ${CMAKE_SOURCE_DIR}/platform/files/FileReader.cpp
+    ${CMAKE_SOURCE_DIR}/platform/files/FileWriter.cpp
+    ${CMAKE_SOURCE_DIR}/src/persistence/Encryption.cpp
+    ${CMAKE_SOURCE_DIR}/src/persistence/EncryptingStream.cpp
+    ${CMAKE_SOURCE_DIR}/src/persistence/DecryptingStream.cpp
+    ${CMAKE_SOURCE_DIR}/src/persistence/TextEncryption.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../support/TempDir.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../persistence/CryptoPrimitivesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../persistence/EncryptionTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../persistence/TextEncryptionTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../persistence/OpensslInteropTest.cpp)
+target_include_directories(test_crypto_mbedtls PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src
+    ${CMAKE_CURRENT_LIST_DIR}/.. ${MBEDTLS_INCLUDE_DIR})
+target_compile_definitions(test_crypto_mbedtls PRIVATE BALLCHAIN_ENGINE_INTERNALS=1)
+target_link_libraries(test_crypto_mbedtls PRIVATE ${MBEDCRYPTO_LIBRARY} GTest::gtest GTest::gtest_main
+    Threads::Threads ballchain_warnings)
+gtest_discover_tests(test_crypto_mbedtls TEST_PREFIX "mbedtls." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
