@@ -9,6 +9,12 @@ namespace Crypto {
 namespace {
 // Below this a chunk is hashed in well under the cost of waking another thread.
 constexpr std::size_t kParallelThreshold = 16 * 1024;
+// A browser build without threads hashes every chunk on the calling thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHaveThreads = false;
+#else
+constexpr bool kHaveThreads = true;
+#endif
 }  // namespace
 
 struct ParallelSha256::Worker {
@@ -52,7 +58,7 @@ ParallelSha256::~ParallelSha256() {
 
 void ParallelSha256::Begin(ByteView chunk) {
     Wait();
-    if (chunk.size() < kParallelThreshold) {
+    if (chunk.size() < kParallelThreshold || !kHaveThreads) {
         hash_.Update(chunk);
         return;
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <stdexcept>
+#include <string>
 #include <unordered_set>
 
 #include "platform/input/internal/InputFeed.h"

@@ -44,7 +44,7 @@ Cipher CreateRijndael(std::string_view password, const Salt& salt, const Crypto:
     return Cipher(key, iv);
 }
 
-bool CheckByteArrays(ByteView b1, ByteView b2) { return std::ranges::equal(b1, b2); }
+bool CheckByteArrays(ByteView b1, ByteView b2) { return std::equal(b1.begin(), b1.end(), b2.begin(), b2.end()); }
 
 Header MakeHeader(std::int64_t length) {
     Header header{};

@@ -9,11 +9,11 @@
 #include "platform/crypto/RandomBytes.h"
 
 #if defined(__EMSCRIPTEN__)
-#include <emscripten/em_js.h>
+#include <emscripten.h>
 
 // Returns 0, or -1 when the page has no Web Crypto (then nothing is written).
 EM_JS(int, ballchain_random_fill, (std::uint8_t * out, std::size_t size), {
-    if (typeof crypto != = "object" || typeof crypto.getRandomValues != = "function") return -1;
+    if (typeof crypto != "object" || typeof crypto.getRandomValues != "function") return -1;
     crypto.getRandomValues(HEAPU8.subarray(out, out + size));
     return 0;
 });
