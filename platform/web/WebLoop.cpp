@@ -1,0 +1,144 @@
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/app/GameStartup.h"
+#include "platform/desktop/DesktopRenderer.h"
+#include "platform/input/internal/InputFeed.h"
+#include "platform/loop/Application.h"
+#include "platform/loop/Engine.h"
+#include "platform/web/WebApp.h"
+#include "platform/web/WebInput.h"
+
+namespace {
+constexpr const char* kCanvas = "#canvas";
+
+// The page (web/shell.html) shows these; a page without them ignores the calls.
+EM_JS(void, ballchain_page_message, (const char* text), {
+    if (Module.ballchainMessage) Module.ballchainMessage(UTF8ToString(text));
+});
+EM_JS(void, ballchain_page_frame, (int frame, double stepMs, int drew), {
+    if (Module.ballchainFrame) Module.ballchainFrame(frame, stepMs, !!drew);
+});
+EM_JS(void, ballchain_page_flush, (), {
+    if (Module.ballchainStorage) Module.ballchainStorage.flush();
+});
+
+struct Web {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    WebInput input;
+    std::unique_ptr<DesktopRenderer> renderer;
+    double cssWidth = 0, cssHeight = 0;
+    int pixelWidth = 0, pixelHeight = 0;
+    double last = 0;
+    int frame = 0;
+    bool stopped = false;
+
+    // The drawing buffer follows the canvas's CSS size times the device pixel ratio, so the
+    // picture is sharp on phones (ratio 2 and 3) and never stretched.
+    void UpdateSize() {
+        double w = 0, h = 0;
+        emscripten_get_element_css_size(kCanvas, &w, &h);
+        const double ratio = emscripten_get_device_pixel_ratio();
+        const int pw = static_cast<int>(std::lround(w * ratio));
+        const int ph = static_cast<int>(std::lround(h * ratio));
+        if (pw != pixelWidth || ph != pixelHeight) {
+            if (pw > 0 && ph > 0) emscripten_set_canvas_element_size(kCanvas, pw, ph);
+            pixelWidth = pw;
+            pixelHeight = ph;
+        }
+        cssWidth = w;
+        cssHeight = h;
+        input.SetSizes(w, h, pw, ph);
+        if (pw > 0 && ph > 0) InputFeed::SetScreenSize(pw, ph, static_cast<float>(96.0 * ratio));
+        const bool draw = !input.hidden() && pw > 0 && ph > 0;
+        renderer->SetSize(draw ? pw : 0, draw ? ph : 0);
+    }
+};
+
+void Frame(void* arg) {
+    Web& web = *static_cast<Web*>(arg);
+    if (web.stopped) return;
+    web.UpdateSize();
+    const double now = emscripten_get_now();
+    const double real = web.last > 0 ? (now - web.last) / 1000.0 : 1.0 / 60.0;
+    web.last = now;
+    web.renderer->ClearDrew();
+    Engine::Step(real);
+    const bool drew = web.renderer->drewThisFrame();
+    if (drew) web.renderer->targets().Present(web.pixelWidth, web.pixelHeight);
+    ++web.frame;
+    ballchain_page_frame(web.frame, emscripten_get_now() - now, drew ? 1 : 0);
+    if (Application::quitRequested()) {
+        web.stopped = true;
+        emscripten_cancel_main_loop();
+        StopGame();
+        ballchain_page_flush();
+        Engine::RemoveModule(*web.renderer);
+        ballchain_page_message("The game has ended. Reload the page to play again.");
+    }
+}
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+    ballchain_page_message("The browser took the graphics away from this page. Reload the page to play on.");
+    return EM_TRUE;
+}
+
+bool Refuse(const std::string& text) {
+    Log::Error(text);
+    ballchain_page_message(text.c_str());
+    return false;
+}
+
+bool OpenContext(Web& web) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;  // the renderer draws into its own framebuffers
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    web.context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (web.context <= 0)
+        return Refuse(
+            "This browser cannot show the game: it offers no WebGL 2. Try a current browser, or turn on "
+            "hardware acceleration in its settings.");
+    emscripten_webgl_make_context_current(web.context);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, OnContextLost);
+    return true;
+}
+}  // namespace
+
+int RunWeb(const AppOptions& options) {
+    // Lives as long as the page: the browser calls Frame until the tab closes.
+    static Web web;
+    if (!OpenContext(web)) return 1;
+    web.renderer = std::make_unique<DesktopRenderer>();
+    std::string error;
+    if (!web.renderer->Init(error)) {
+        Refuse("The game cannot start: " + error);
+        return 1;
+    }
+    Engine::AddModule(*web.renderer);
+    web.input.Attach(kCanvas);
+    AppOptions run = options;
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    run.width = static_cast<int>(std::lround(w * ratio));
+    run.height = static_cast<int>(std::lround(h * ratio));
+    if (!StartGame(run)) {
+        Engine::RemoveModule(*web.renderer);
+        Refuse("The game cannot start; the browser's console says why.");
+        return 1;
+    }
+    web.UpdateSize();
+    emscripten_set_main_loop_arg(Frame, &web, 0, EM_FALSE);
+    return 0;
+}

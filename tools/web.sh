@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The game in a web browser, built with Debian's emscripten.
+#   bash tools/web.sh          install what is missing, build, serve on http://127.0.0.1:8080/
+#   bash tools/web.sh build    build build/web/ballchain.{html,js,wasm,data} only
+#   bash tools/web.sh test     build, then play it in headless Chromium (web/test/browser-test.mjs)
+#   bash tools/web.sh serve    serve what is built (PORT=8080 by default; loopback only)
+# Bullet and mbed TLS are compiled from Debian's source packages of the versions installed for
+# the desktop build; apt fetches them into build/web/sources with a source list of its own
+# (no change to the machine's apt set-up, no root needed for that step).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+repo="$PWD"
+out="$repo/build/web"
+mode="${1:-all}"
+case "$mode" in all | build | test | serve) ;; *) echo "usage: bash tools/web.sh [build|test|serve]" >&2; exit 2 ;; esac
+
+say() { printf '[web] %s\n' "$*" >&2; }
+step_start() { step_name="$1"; step_t0=$(date +%s); }
+step_end() { say "$step_name: $(( $(date +%s) - step_t0 )) s"; }
+
+install_packages() {
+    step_start "packages"
+    bash tools/install-deps.sh tools/debian-packages.txt tools/web-packages.txt
+    step_end
+}
+
+# emcc runs its JavaScript passes with node, which must find Debian's acorn module.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+fetch_sources() {
+    local src="$out/sources"
+    [ -f "$src/.done" ] && return 0
+    step_start "library sources"
+    rm -rf "$src" && mkdir -p "$src/apt/lists/partial" "$src/apt/cache/archives/partial"
+    local codename
+    codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $codename main" \
+        >"$src/apt/sources.list"
+    local apt_opts=(-o "Dir::Etc::SourceList=$src/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+        -o "Dir::State::Lists=$src/apt/lists" -o "Dir::Cache=$src/apt/cache" -o "APT::Sandbox::User=root" -q)
+    apt-get "${apt_opts[@]}" update >"$src/apt/update.log" 2>&1 || { cat "$src/apt/update.log" >&2; exit 1; }
+    # The same versions as the desktop build's libraries.
+    local bullet mbedtls
+    bullet="$(dpkg-query -W -f='${Version}' libbullet-dev)"
+    mbedtls="$(dpkg-query -W -f='${Version}' libmbedtls-dev)"
+    (cd "$src" && apt-get "${apt_opts[@]}" source --download-only "bullet=$bullet" "mbedtls=$mbedtls" >apt/source.log 2>&1) ||
+        { cat "$src/apt/source.log" >&2; exit 1; }
+    (cd "$src" && dpkg-source -x --no-check bullet_*.dsc bullet >/dev/null && dpkg-source -x --no-check mbedtls_*.dsc mbedtls >/dev/null)
+    touch "$src/.done"
+    step_end
+}
+
+# glm, nlohmann/json and stb are header-only: their Debian headers are used as they are,
+# from a folder of their own so that emcc sees none of the system's other headers.
+stage_headers() {
+    local inc="$out/include"
+    mkdir -p "$inc"
+    for dir in glm nlohmann stb; do
+        [ -e "/usr/include/$dir" ] || { echo "missing /usr/include/$dir (bash tools/install-deps.sh)" >&2; exit 1; }
+        ln -sfn "/usr/include/$dir" "$inc/$dir"
+    done
+}
+
+# The font, cut down to the characters the text renderer bakes (its Codepoints() list).
+subset_fonts() {
+    local fonts="$out/fonts"
+    [ -f "$fonts/.done" ] && return 0
+    mkdir -p "$fonts"
+    for face in DejaVuSans DejaVuSans-Bold; do
+        /usr/bin/python3 -m fontTools.subset "/usr/share/fonts/truetype/dejavu/$face.ttf" \
+            --unicodes="U+0020-007E,U+00A0-00FF,U+2022,U+2026,U+20AC,U+2190,U+2192" \
+            --layout-features='' --no-hinting --desubroutinize --output-file="$fonts/$face.ttf"
+    done
+    touch "$fonts/.done"
+}
+
+build() {
+    command -v emcc >/dev/null || { echo "emcc is missing: run bash tools/web.sh as root, or apt-get install emscripten" >&2; exit 1; }
+    fetch_sources
+    stage_headers
+    subset_fonts
+    step_start "configure"
+    emcmake cmake -S web -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DBULLET_SOURCE_DIR="$out/sources/bullet" -DMBEDTLS_SOURCE_DIR="$out/sources/mbedtls" \
+        -DHEADERS_DIR="$out/include" -DFONT_DIR="$out/fonts" >"$out/configure.log" 2>&1 ||
+        { cat "$out/configure.log" >&2; exit 1; }
+    step_end
+    step_start "compile and link"
+    cmake --build "$out/cmake" -j "${WEB_JOBS:-$(nproc)}"
+    step_end
+    for ext in js wasm data; do cp "$out/cmake/ballchain.$ext" "$out/ballchain.$ext"; done
+    cp web/ballchain.html "$out/ballchain.html"
+    say "built $(cd "$out" && ls ballchain.* | tr '\n' ' ')"
+}
+
+serve() {
+    local port="${PORT:-8080}"
+    say "serving $out on http://127.0.0.1:$port/ballchain.html (Ctrl-C stops)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+}
+
+browser_test() {
+    command -v chromium >/dev/null || { echo "chromium is missing: apt-get install chromium" >&2; exit 1; }
+    step_start "npm packages"
+    (cd web && npm ci --no-audit --no-fund --loglevel=error)
+    step_end
+    step_start "browser test"
+    node web/test/browser-test.mjs "$out"
+    step_end
+}
+
+mkdir -p "$out"
+case "$mode" in
+    all) install_packages; build; serve ;;
+    build) build ;;
+    test) build; browser_test ;;
+    serve) serve ;;
+esac

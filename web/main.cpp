@@ -1,0 +1,58 @@
+// The browser build's entry point: the page's address carries the options a command line
+// would (?level=N&seed=N&trace=1), the player's data lives in /data (kept in the browser's
+// IndexedDB by pre.js), the assets and the font in the preloaded /assets and /fonts.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/app/AppOptions.h"
+#include "platform/web/WebApp.h"
+
+namespace {
+// The value of `name` in the page address's query, or "" when absent.
+EM_JS(char*, ballchain_query_value, (const char* name), {
+    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value == null) return 0;
+    const size = lengthBytesUTF8(value) + 1;
+    const text = _malloc(size);
+    stringToUTF8(value, text, size);
+    return text;
+});
+
+std::string Query(const char* name, bool& present) {
+    char* text = ballchain_query_value(name);
+    present = text != nullptr;
+    std::string value = text ? text : "";
+    std::free(text);
+    return value;
+}
+
+template <class T>
+void ReadNumber(const char* name, std::optional<T>& into) {
+    bool present = false;
+    const std::string text = Query(name, present);
+    if (!present) return;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || value < 0) {
+        Log::Warning("ignoring the page option " + std::string(name) + "=" + text + ": not a whole number");
+        return;
+    }
+    into = static_cast<T>(value);
+}
+}  // namespace
+
+int main() {
+    setenv("BALLCHAIN_FONT_DIR", "/fonts", 1);
+    AppOptions options;
+    options.dataDir = "/data";
+    ReadNumber("level", options.level);
+    ReadNumber("seed", options.seed);
+    bool trace = false;
+    Query("trace", trace);
+    if (trace) options.traceFile = "/tmp/trace.jsonl";
+    return RunWeb(options);
+}
