@@ -7,8 +7,14 @@
 #include <optional>
 #include <string>
 
+#include <exception>
+
+#include "flow/EventTrace.h"
+#include "persistence/Encryption.h"
+#include "persistence/SavePassword.h"
 #include "platform/Log.h"
 #include "platform/app/AppOptions.h"
+#include "platform/app/TraceFile.h"
 #include "platform/web/WebApp.h"
 
 namespace {
@@ -45,6 +51,29 @@ void ReadNumber(const char* name, std::optional<T>& into) {
 }
 }  // namespace
 
+// The save tool's two conversions on the page's own files (Module.ccall from the page or its
+// console), so that a save can move between the browser and the desktop: 0 on success, else 1
+// with the reason logged.
+extern "C" EMSCRIPTEN_KEEPALIVE int ballchain_encrypt_file(const char* plain, const char* encrypted) {
+    try {
+        MorvGames::SaveSystem::Encryption::EncryptFile(plain, encrypted, MorvGames::SaveSystem::SavePassword());
+        return 0;
+    } catch (const std::exception& error) {
+        Log::Error(std::string("cannot encrypt ") + plain + ": " + error.what());
+        return 1;
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int ballchain_decrypt_file(const char* encrypted, const char* plain) {
+    try {
+        MorvGames::SaveSystem::Encryption::DecryptFile(encrypted, plain, MorvGames::SaveSystem::SavePassword());
+        return 0;
+    } catch (const std::exception& error) {
+        Log::Error(std::string("cannot decrypt ") + encrypted + ": " + error.what());
+        return 1;
+    }
+}
+
 int main() {
     setenv("BALLCHAIN_FONT_DIR", "/fonts", 1);
     AppOptions options;
@@ -53,6 +82,12 @@ int main() {
     ReadNumber("seed", options.seed);
     bool trace = false;
     Query("trace", trace);
-    if (trace) options.traceFile = "/tmp/trace.jsonl";
+    if (trace) {
+        // The event bus reports every raise to the trace file (once it is open), as with --trace.
+        options.traceFile = "/tmp/trace.jsonl";
+        EventTrace::Install([](const char* name, const nlohmann::json& payload) {
+            if (TraceFile::IsOpen()) TraceFile::Event(name, payload);
+        });
+    }
     return RunWeb(options);
 }

@@ -42,7 +42,9 @@ void TraceFile::Write(const nlohmann::json& record) {
     line["frame"] = Time::frameCount();
     line["time"] = Time::time();
     for (auto it = record.begin(); it != record.end(); ++it) line[it.key()] = it.value();
-    Stream() << line.dump() << '\n';
+    // Flushed line by line: a reader that follows the file while the game runs (a browser test,
+    // a run that crashes) sees every record written so far.
+    Stream() << line.dump() << '\n' << std::flush;
 }
 
 void TraceFile::Event(const char* name, const nlohmann::json& payload) {

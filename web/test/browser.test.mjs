@@ -1,0 +1,306 @@
+// The browser build in a real browser: headless Chromium (the system's, driven by
+// playwright-core) opens the page from a loopback server, as a phone would (touch, pixel ratio
+// 2), and plays. Run: node --test web/test/  (BALLCHAIN_WEB_DIR: the built page, default
+// build/web; CHROMIUM: the browser, default the chromium on PATH; BALLCHAIN_SAVE_TOOL: the
+// desktop ballchain-save for the save exchange, found in build/ when not set).
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { chromium } from "playwright-core";
+
+import { startServer } from "./server.mjs";
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
+const webDir = path.resolve(process.env.BALLCHAIN_WEB_DIR || path.join(repo, "build", "web"));
+const shotDir = path.join(webDir, "screenshots");
+
+function findOnPath(names) {
+  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of names) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {}
+    }
+  }
+  return null;
+}
+
+function findSaveTool() {
+  if (process.env.BALLCHAIN_SAVE_TOOL) return process.env.BALLCHAIN_SAVE_TOOL;
+  for (const preset of ["release", "ci", "asan"]) {
+    const candidate = path.join(repo, "build", preset, "tools", "ballchain-save", "ballchain-save");
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  return null;
+}
+
+const chromiumPath = process.env.CHROMIUM || findOnPath(["chromium", "chromium-browser"]);
+
+// Chromium without a GPU draws WebGL through its software rasteriser (SwiftShader); the other
+// flags keep it off the network, which this machine does not have.
+const launchOptions = {
+  executablePath: chromiumPath,
+  args: [
+    "--use-angle=swiftshader",
+    "--enable-unsafe-swiftshader",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--disable-quic",
+    "--no-first-run",
+  ],
+};
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+let browser;
+let server;
+
+before(async () => {
+  assert.ok(chromiumPath, "no chromium on PATH (set CHROMIUM)");
+  for (const file of ["ballchain.html", "ballchain.js", "ballchain.wasm", "ballchain.data"])
+    assert.ok(fs.existsSync(path.join(webDir, file)), `${file} is not built in ${webDir} (bash tools/web.sh build)`);
+  fs.mkdirSync(shotDir, { recursive: true });
+  server = await startServer(webDir);
+  browser = await chromium.launch(launchOptions);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A page of the game with its log collected; `query` is the page address's query.
+async function openGame(context, query = "") {
+  const page = await context.newPage();
+  const log = [];
+  page.on("console", (message) => log.push(message.text()));
+  page.on("pageerror", (error) => log.push("page error: " + error.message));
+  await page.goto(`${server.url}/ballchain.html${query}`);
+  return { page, log };
+}
+
+async function waitForFirstFrame(page, log) {
+  try {
+    await page.waitForFunction(() => window.ballchainPage && window.ballchainPage.firstFrameMs !== null, null, {
+      timeout: 120000,
+    });
+  } catch (error) {
+    throw new Error(`no frame was drawn; the page said:\n${log.join("\n")}`);
+  }
+  return page.evaluate(() => window.ballchainPage.firstFrameMs);
+}
+
+// The lines of the game's trace file (written with ?trace=1) as records.
+async function trace(page) {
+  const text = await page.evaluate(() => {
+    try {
+      return new TextDecoder().decode(Module.FS.readFile("/tmp/trace.jsonl"));
+    } catch {
+      return "";
+    }
+  });
+  return text
+    .split("\n")
+    .filter((line) => line.trim())
+    .map((line) => JSON.parse(line));
+}
+
+async function waitForTrace(page, predicate, what, timeout = 60000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const records = await trace(page);
+    const found = records.find(predicate);
+    if (found) return { found, records };
+    if (Date.now() > deadline) {
+      const tail = records.filter((r) => r.type !== "event" || !/Speed|Travel/.test(r.name)).slice(-10);
+      throw new Error(`${what} did not happen within ${timeout / 1000} s; last records: ${JSON.stringify(tail)}`);
+    }
+    await page.waitForTimeout(250);
+  }
+}
+
+// How many distinct colours a screenshot has (a blank or single-colour canvas has one or two).
+async function colourCount(page, png) {
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + base64;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const colours = new Set();
+    for (let i = 0; i < pixels.length; i += 4 * 7) colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    return colours.size;
+  }, png.toString("base64"));
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
+}
+
+describe("the game in headless Chromium", () => {
+  test("headless Chromium offers WebGL 2 through its software rasteriser", async (t) => {
+    const page = await browser.newPage();
+    const info = await page.evaluate(() => {
+      const gl = document.createElement("canvas").getContext("webgl2");
+      if (!gl) return null;
+      const debug = gl.getExtension("WEBGL_debug_renderer_info");
+      return { version: gl.getParameter(gl.VERSION), renderer: debug ? gl.getParameter(debug.UNMASKED_RENDERER_WEBGL) : "" };
+    });
+    await page.close();
+    assert.ok(info, "no WebGL 2 context in headless Chromium");
+    assert.match(info.version, /WebGL 2/);
+    t.diagnostic(`${info.version} on ${info.renderer}`);
+  });
+
+  test("the page fills a phone screen, draws sharp at its pixel ratio and plays by touch to the end of the track", async (t) => {
+    const context = await browser.newContext(phone);
+    const { page, log } = await openGame(context, "?trace=1&seed=1");
+    const firstFrameMs = await waitForFirstFrame(page, log);
+    t.diagnostic(`first frame ${firstFrameMs.toFixed(0)} ms after navigation`);
+
+    const layout = await page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      const box = canvas.getBoundingClientRect();
+      return {
+        canvas: [canvas.width, canvas.height],
+        css: [box.width, box.height],
+        ratio: devicePixelRatio,
+        scrolls: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
+        viewport: document.querySelector('meta[name="viewport"]').content,
+      };
+    });
+    assert.deepEqual(layout.css, [360, 640], "the canvas fills the portrait screen");
+    assert.deepEqual(layout.canvas, [720, 1280], "the drawing buffer has one pixel per device pixel");
+    assert.equal(layout.scrolls, false);
+    assert.match(layout.viewport, /user-scalable=no/);
+
+    await waitForTrace(page, (r) => r.type === "event" && r.name === "OnSceneStart", "the level start");
+    const start = await page.screenshot();
+    fs.writeFileSync(path.join(shotDir, "web-level-start.png"), start);
+    assert.ok((await colourCount(page, start)) > 50, "the first level is drawn (the screenshot is not blank)");
+
+    // A finger held on the screen, through the browser's own touch events.
+    const cdp = await context.newCDPSession(page);
+    const finger = [{ x: 180, y: 400, id: 1 }];
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: finger });
+    const stepsBefore = await page.evaluate(() => window.ballchainPage.stepMs.length);
+    const { records } = await waitForTrace(
+      page,
+      (r) => r.type === "event" && r.name === "OnGameOver",
+      "the chain reaching the end of the track",
+      180000,
+    );
+    const stepMs = await page.evaluate((from) => window.ballchainPage.stepMs.slice(from), stepsBefore);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    const held = records.filter((r) => r.name === "OnSpeedChanges" && r.normalizedInput > 0);
+    assert.ok(held.length > 0, "the held finger reached the chain controller as input");
+    const travel = records.filter((r) => r.name === "OnPlayerTravel").map((r) => r.fraction);
+    assert.ok(Math.max(...travel) > 0.9, `the chain travelled the track (furthest ${Math.max(...travel)})`);
+    t.diagnostic(`frame work while playing: median ${median(stepMs).toFixed(2)} ms over ${stepMs.length} frames`);
+
+    await page.waitForTimeout(1500);
+    fs.writeFileSync(path.join(shotDir, "web-level-end.png"), await page.screenshot());
+    assert.deepEqual(log.filter((line) => /page error|OpenGL error/.test(line)), []);
+    await context.close();
+  });
+
+  test("the level number survives a reload through the browser's storage", async () => {
+    const context = await browser.newContext(phone);
+    const { page, log } = await openGame(context, "?trace=1&level=2");
+    await waitForTrace(page, (r) => r.type === "scene" && r.name === "Level2", "loading level 2");
+    await page.waitForFunction(() => !Module.ballchainStorage.pending && !Module.ballchainStorage.syncing);
+
+    await page.goto(`${server.url}/ballchain.html?trace=1`);
+    const { records } = await waitForTrace(page, (r) => r.type === "scene" && r.index >= 2, "loading a level");
+    const level = records.find((r) => r.type === "scene" && r.index >= 2);
+    assert.equal(level.name, "Level2", `the stored level 2 was loaded after the reload; the page said:\n${log.join("\n")}`);
+    await context.close();
+  });
+
+  test("the page is sharp at pixel ratio 3", async () => {
+    const context = await browser.newContext({ ...phone, deviceScaleFactor: 3 });
+    const { page, log } = await openGame(context);
+    await waitForFirstFrame(page, log);
+    const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+    assert.deepEqual(size, [1080, 1920]);
+    await context.close();
+  });
+
+  test("without WebGL 2 the page says so instead of staying blank", async () => {
+    const context = await browser.newContext(phone);
+    await context.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const { page } = await openGame(context);
+    await page.waitForFunction(() => /WebGL 2/.test(document.getElementById("message").textContent));
+    assert.equal(await page.isVisible("#message"), true);
+    await context.close();
+  });
+
+  test("without browser storage the game plays on and warns once", async () => {
+    const context = await browser.newContext(phone);
+    await context.addInitScript(() => {
+      Object.defineProperty(window, "indexedDB", { value: undefined });
+    });
+    const { page, log } = await openGame(context, "?trace=1");
+    await waitForFirstFrame(page, log);
+    await waitForTrace(page, (r) => r.type === "event" && r.name === "OnSceneStart", "the level start");
+    assert.equal(await page.isVisible("#warning"), true);
+    assert.equal(log.filter((line) => /progress/.test(line)).length, 1, log.join("\n"));
+    await context.close();
+  });
+
+  test("a save made in the browser decrypts on the desktop, and the reverse", async (t) => {
+    const tool = findSaveTool();
+    if (!tool) {
+      t.skip("the desktop ballchain-save is not built (cmake --build --preset release)");
+      return;
+    }
+    const context = await browser.newContext(phone);
+    const { page, log } = await openGame(context);
+    await waitForFirstFrame(page, log);
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "ballchain-web-save-"));
+    try {
+      const payload = [1, 2, 3, 4, 200, 0, 255, 7];
+      const fromBrowser = await page.evaluate((bytes) => {
+        Module.FS.writeFile("/tmp/plain", new Uint8Array(bytes));
+        if (Module.ccall("ballchain_encrypt_file", "number", ["string", "string"], ["/tmp/plain", "/tmp/saved"]) !== 0)
+          return null;
+        return Array.from(Module.FS.readFile("/tmp/saved"));
+      }, payload);
+      assert.ok(fromBrowser, log.join("\n"));
+      assert.equal(fromBrowser.length, 96);
+      fs.writeFileSync(path.join(dir, "browser.save"), Buffer.from(fromBrowser));
+      execFileSync(tool, ["decrypt", path.join(dir, "browser.save"), path.join(dir, "browser.plain")]);
+      assert.deepEqual([...fs.readFileSync(path.join(dir, "browser.plain"))], payload);
+
+      fs.writeFileSync(path.join(dir, "desktop.plain"), Buffer.from(payload.reverse()));
+      execFileSync(tool, ["encrypt", path.join(dir, "desktop.plain"), path.join(dir, "desktop.save")]);
+      const back = await page.evaluate((bytes) => {
+        Module.FS.writeFile("/tmp/desktop", new Uint8Array(bytes));
+        if (Module.ccall("ballchain_decrypt_file", "number", ["string", "string"], ["/tmp/desktop", "/tmp/back"]) !== 0)
+          return null;
+        return Array.from(Module.FS.readFile("/tmp/back"));
+      }, [...fs.readFileSync(path.join(dir, "desktop.save"))]);
+      assert.deepEqual(back, payload);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+      await context.close();
+    }
+  });
+});
