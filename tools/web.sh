@@ -2,7 +2,7 @@
 # The game in a web browser, built with Debian's emscripten.
 #   bash tools/web.sh          install what is missing, build, serve on http://127.0.0.1:8080/
 #   bash tools/web.sh build    build build/web/ballchain.{html,js,wasm,data} only
-#   bash tools/web.sh test     build, then play it in headless Chromium (web/test/browser-test.mjs)
+#   bash tools/web.sh test     build, then play it in headless Chromium (web/test/browser.test.mjs)
 #   bash tools/web.sh serve    serve what is built (PORT=8080 by default; loopback only)
 # Bullet and mbed TLS are compiled from Debian's source packages of the versions installed for
 # the desktop build; apt fetches them into build/web/sources with a source list of its own
@@ -86,7 +86,8 @@ build() {
         { cat "$out/configure.log" >&2; exit 1; }
     step_end
     step_start "compile and link"
-    cmake --build "$out/cmake" -j "${WEB_JOBS:-$(nproc)}"
+    cmake --build "$out/cmake" -j "${WEB_JOBS:-$(nproc)}" >"$out/build.log" 2>&1 ||
+        { grep -E -A5 'error|FAILED' "$out/build.log" | head -60 >&2; say "build failed (log: $out/build.log)"; exit 1; }
     step_end
     for ext in js wasm data; do cp "$out/cmake/ballchain.$ext" "$out/ballchain.$ext"; done
     cp web/ballchain.html "$out/ballchain.html"
@@ -105,7 +106,7 @@ browser_test() {
     (cd web && npm ci --no-audit --no-fund --loglevel=error)
     step_end
     step_start "browser test"
-    node web/test/browser-test.mjs "$out"
+    BALLCHAIN_WEB_DIR="$out" node --test web/test/browser.test.mjs
     step_end
 }
 
