@@ -4,15 +4,21 @@
 #   bash tools/web.sh build    build build/web/ballchain.{html,js,wasm,data} only
 #   bash tools/web.sh test     build, then play it in headless Chromium (web/test/browser.test.mjs)
 #   bash tools/web.sh serve    serve what is built (PORT=8080 by default; loopback only)
+#   bash tools/web.sh fetch    fetch what the build and the test download (library sources into
+#                              the cache, the npm packages); the steps above fetch when needed
+#   build-or-skip, test-or-skip: build, or test what is built, without the network; exit 77 when
+#   the tools or the fetched sources are missing (the test suite runs these)
 # Bullet and mbed TLS are compiled from Debian's source packages of the versions installed for
-# the desktop build; apt fetches them into build/web/sources with a source list of its own
-# (no change to the machine's apt set-up, no root needed for that step).
+# the desktop build; apt fetches them with a source list of its own (no change to the machine's
+# apt set-up, no root needed for that step) into a cache shared by the checkouts on this machine
+# (BALLCHAIN_WEB_CACHE, default ~/.cache/ballchain-web); the build itself goes to build/web.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 repo="$PWD"
 out="$repo/build/web"
 mode="${1:-all}"
-case "$mode" in all | build | test | serve) ;; *) echo "usage: bash tools/web.sh [build|test|serve]" >&2; exit 2 ;; esac
+case "$mode" in all | build | test | serve | fetch | build-or-skip | test-or-skip) ;;
+    *) echo "usage: bash tools/web.sh [build|test|serve]" >&2; exit 2 ;; esac
 
 say() { printf '[web] %s\n' "$*" >&2; }
 step_start() { step_name="$1"; step_t0=$(date +%s); }
@@ -27,8 +33,17 @@ install_packages() {
 # emcc runs its JavaScript passes with node, which must find Debian's acorn module.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
+cache="${BALLCHAIN_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ballchain-web}"
+source_dir() {
+    local bullet mbedtls
+    bullet="$(dpkg-query -W -f='${Version}' libbullet-dev 2>/dev/null || echo none)"
+    mbedtls="$(dpkg-query -W -f='${Version}' libmbedtls-dev 2>/dev/null || echo none)"
+    echo "$cache/sources-bullet-$bullet-mbedtls-$mbedtls"
+}
+
 fetch_sources() {
-    local src="$out/sources"
+    local src
+    src="$(source_dir)"
     [ -f "$src/.done" ] && return 0
     step_start "library sources"
     rm -rf "$src" && mkdir -p "$src/apt/lists/partial" "$src/apt/cache/archives/partial"
@@ -46,6 +61,7 @@ fetch_sources() {
     (cd "$src" && apt-get "${apt_opts[@]}" source --download-only "bullet=$bullet" "mbedtls=$mbedtls" >apt/source.log 2>&1) ||
         { cat "$src/apt/source.log" >&2; exit 1; }
     (cd "$src" && dpkg-source -x --no-check bullet_*.dsc bullet >/dev/null && dpkg-source -x --no-check mbedtls_*.dsc mbedtls >/dev/null)
+    rm -rf "$src/apt/cache" "$src"/*.orig.tar.* "$src"/*.debian.tar.*
     touch "$src/.done"
     step_end
 }
@@ -76,12 +92,12 @@ subset_fonts() {
 
 build() {
     command -v emcc >/dev/null || { echo "emcc is missing: run bash tools/web.sh as root, or apt-get install emscripten" >&2; exit 1; }
-    fetch_sources
+    [ "${offline:-0}" = 1 ] || fetch_sources
     stage_headers
     subset_fonts
     step_start "configure"
     emcmake cmake -S web -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DBULLET_SOURCE_DIR="$out/sources/bullet" -DMBEDTLS_SOURCE_DIR="$out/sources/mbedtls" \
+        -DBULLET_SOURCE_DIR="$(source_dir)/bullet" -DMBEDTLS_SOURCE_DIR="$(source_dir)/mbedtls" \
         -DHEADERS_DIR="$out/include" -DFONT_DIR="$out/fonts" >"$out/configure.log" 2>&1 ||
         { cat "$out/configure.log" >&2; exit 1; }
     step_end
@@ -100,11 +116,23 @@ serve() {
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
 }
 
+skip_without() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null && continue
+        echo "SKIPPED: $tool is not installed (as root: bash tools/install-deps.sh tools/web-packages.txt)"
+        exit 77
+    done
+}
+
+npm_packages() {
+    step_start "npm packages"
+    (cd web && npm ci --no-audit --no-fund --loglevel=error ${offline:+--offline})
+    step_end
+}
+
 browser_test() {
     command -v chromium >/dev/null || { echo "chromium is missing: apt-get install chromium" >&2; exit 1; }
-    step_start "npm packages"
-    (cd web && npm ci --no-audit --no-fund --loglevel=error)
-    step_end
+    npm_packages
     step_start "browser test"
     BALLCHAIN_WEB_DIR="$out" node --test web/test/browser.test.mjs
     step_end
@@ -116,4 +144,14 @@ case "$mode" in
     build) build ;;
     test) build; browser_test ;;
     serve) serve ;;
+    fetch) fetch_sources; npm_packages ;;
+    build-or-skip)
+        skip_without emcc
+        [ -f "$(source_dir)/.done" ] || { echo "SKIPPED: the library sources are not fetched (bash tools/web.sh fetch)"; exit 77; }
+        offline=1 build ;;
+    test-or-skip)
+        skip_without emcc chromium node npm
+        offline=1
+        npm_packages || { echo "SKIPPED: the npm packages are not fetched (bash tools/web.sh fetch)"; exit 77; }
+        BALLCHAIN_WEB_DIR="$out" node --test web/test/browser.test.mjs ;;
 esac

@@ -15,17 +15,22 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (t.isChanged) Of(user).Touch(type, static_cast<int>(t.identifier), t.targetX, t.targetY);
     }
-    return EM_TRUE;  // no scrolling, zooming or emulated mouse events from the page
+    return EM_TRUE;  // no scrolling, zooming or emulated mouse events from the
+                     // page
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
-    Of(user).Mouse(type, e->button, e->targetX, e->targetY);
+    // Moves and releases are followed on the whole page: their positions are
+    // taken from the page's corner and made canvas-relative here, the same for
+    // every mouse event.
+    Of(user).Mouse(type, e->button, e->clientX, e->clientY);
     return EM_TRUE;
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     Of(user).Key(type == EMSCRIPTEN_EVENT_KEYDOWN, e->key, e->repeat);
-    return EM_FALSE;  // the page's own keys (reload, zoom for accessibility) keep working
+    return EM_FALSE;  // the page's own keys (reload, zoom for accessibility) keep
+                      // working
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
@@ -71,7 +76,8 @@ void WebInput::Attach(const char* selector) {
     emscripten_set_touchend_callback(selector, this, EM_TRUE, OnTouch);
     emscripten_set_touchcancel_callback(selector, this, EM_TRUE, OnTouch);
     emscripten_set_mousedown_callback(selector, this, EM_TRUE, OnMouse);
-    // Moves and releases are followed on the whole page, so a drag that leaves the canvas ends.
+    // Moves and releases are followed on the whole page, so a drag that leaves
+    // the canvas ends.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
@@ -81,14 +87,16 @@ void WebInput::Attach(const char* selector) {
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
 }
 
-void WebInput::SetSizes(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight) {
+void WebInput::SetSizes(double left, double top, double cssWidth, double cssHeight, int pixelWidth, int pixelHeight) {
+    left_ = left;
+    top_ = top;
     pixelHeight_ = pixelHeight > 0 ? pixelHeight : 1;
     scaleX_ = cssWidth > 0 ? static_cast<float>(pixelWidth / cssWidth) : 1.0f;
     scaleY_ = cssHeight > 0 ? static_cast<float>(pixelHeight / cssHeight) : 1.0f;
 }
 
 void WebInput::Touch(int type, int id, long x, long y) {
-    const float px = PixelX(x), py = PixelY(y);
+    const float px = PixelX(static_cast<double>(x)), py = PixelY(static_cast<double>(y));
     switch (type) {
         case EMSCRIPTEN_EVENT_TOUCHSTART:
             InputFeed::TouchBegan(id, px, py);
@@ -107,8 +115,8 @@ void WebInput::Touch(int type, int id, long x, long y) {
     }
 }
 
-void WebInput::Mouse(int type, int button, long x, long y) {
-    const float px = PixelX(x), py = PixelY(y);
+void WebInput::Mouse(int type, int button, long clientX, long clientY) {
+    const float px = PixelX(static_cast<double>(clientX) - left_), py = PixelY(static_cast<double>(clientY) - top_);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         InputFeed::PointerMove(px, py);
         return;
@@ -134,7 +142,9 @@ void WebInput::Key(bool down, const char* key, bool repeat) {
 void WebInput::Visibility(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
-    if (hidden) InputFeed::ReleaseAll();  // a finger lifted while the tab was away never arrives
+    if (hidden)
+        InputFeed::ReleaseAll();  // a finger lifted while the tab was away never
+                                  // arrives
     AppEvents::Raise(hidden ? AppEvent::Hidden : AppEvent::Shown);
 }
 

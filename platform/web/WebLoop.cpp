@@ -24,6 +24,15 @@ EM_JS(void, ballchain_page_message, (const char* text), {
 EM_JS(void, ballchain_page_frame, (int frame, double stepMs, int drew), {
     if (Module.ballchainFrame) Module.ballchainFrame(frame, stepMs, !!drew);
 });
+EM_JS(void, ballchain_page_mark, (const char* name), {
+    if (typeof performance == "object" && performance.mark) performance.mark(UTF8ToString(name));
+});
+// The canvas's top-left corner on the page, in CSS pixels.
+EM_JS(void, ballchain_canvas_origin, (double* left, double* top), {
+    const box = document.querySelector("#canvas").getBoundingClientRect();
+    HEAPF64[left >> 3] = box.left;
+    HEAPF64[top >> 3] = box.top;
+});
 EM_JS(void, ballchain_page_flush, (), {
     if (Module.ballchainStorage) Module.ballchainStorage.flush();
 });
@@ -38,8 +47,9 @@ struct Web {
     int frame = 0;
     bool stopped = false;
 
-    // The drawing buffer follows the canvas's CSS size times the device pixel ratio, so the
-    // picture is sharp on phones (ratio 2 and 3) and never stretched.
+    // The drawing buffer follows the canvas's CSS size times the device pixel
+    // ratio, so the picture is sharp on phones (ratio 2 and 3) and never
+    // stretched.
     void UpdateSize() {
         double w = 0, h = 0;
         emscripten_get_element_css_size(kCanvas, &w, &h);
@@ -53,7 +63,9 @@ struct Web {
         }
         cssWidth = w;
         cssHeight = h;
-        input.SetSizes(w, h, pw, ph);
+        double left = 0, top = 0;
+        ballchain_canvas_origin(&left, &top);
+        input.SetSizes(left, top, w, h, pw, ph);
         if (pw > 0 && ph > 0) InputFeed::SetScreenSize(pw, ph, static_cast<float>(96.0 * ratio));
         const bool draw = !input.hidden() && pw > 0 && ph > 0;
         renderer->SetSize(draw ? pw : 0, draw ? ph : 0);
@@ -84,7 +96,9 @@ void Frame(void* arg) {
 }
 
 EM_BOOL OnContextLost(int, const void*, void*) {
-    ballchain_page_message("The browser took the graphics away from this page. Reload the page to play on.");
+    ballchain_page_message(
+        "The browser took the graphics away from this page. "
+        "Reload the page to play on.");
     return EM_TRUE;
 }
 
@@ -107,7 +121,8 @@ bool OpenContext(Web& web) {
     web.context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (web.context <= 0)
         return Refuse(
-            "This browser cannot show the game: it offers no WebGL 2. Try a current browser, or turn on "
+            "This browser cannot show the game: it offers no WebGL 2. "
+            "Try a current browser, or turn on "
             "hardware acceleration in its settings.");
     emscripten_webgl_make_context_current(web.context);
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, OnContextLost);
@@ -118,13 +133,16 @@ bool OpenContext(Web& web) {
 int RunWeb(const AppOptions& options) {
     // Lives as long as the page: the browser calls Frame until the tab closes.
     static Web web;
+    ballchain_page_mark("ballchain-main");
     if (!OpenContext(web)) return 1;
+    ballchain_page_mark("ballchain-context");
     web.renderer = std::make_unique<DesktopRenderer>();
     std::string error;
     if (!web.renderer->Init(error)) {
         Refuse("The game cannot start: " + error);
         return 1;
     }
+    ballchain_page_mark("ballchain-renderer");
     Engine::AddModule(*web.renderer);
     web.input.Attach(kCanvas);
     AppOptions run = options;
@@ -138,6 +156,7 @@ int RunWeb(const AppOptions& options) {
         Refuse("The game cannot start; the browser's console says why.");
         return 1;
     }
+    ballchain_page_mark("ballchain-started");
     web.UpdateSize();
     emscripten_set_main_loop_arg(Frame, &web, 0, EM_FALSE);
     return 0;

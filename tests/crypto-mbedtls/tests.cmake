@@ -22,6 +22,8 @@ add_executable(test_crypto_mbedtls
     ${CMAKE_SOURCE_DIR}/src/persistence/DecryptingStream.cpp
     ${CMAKE_SOURCE_DIR}/src/persistence/TextEncryption.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../support/TempDir.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../support/Bytes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../support/Command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../persistence/CryptoPrimitivesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../persistence/EncryptionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../persistence/TextEncryptionTest.cpp

@@ -1,0 +1,13 @@
+# The browser build and its test in headless Chromium, as tests of this suite so that a change
+# that breaks the web build or the game in a browser fails here. Both skip (exit 77) when
+# emscripten or Chromium is not installed (tools/web-packages.txt).
+add_test(NAME Web.BuildsWithEmscripten COMMAND bash ${CMAKE_SOURCE_DIR}/tools/web.sh build-or-skip)
+set_tests_properties(Web.BuildsWithEmscripten PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 2400 PROCESSORS 4 ENVIRONMENT "WEB_JOBS=4"
+    FIXTURES_SETUP web_build)
+
+add_test(NAME Web.PlaysInHeadlessChromium COMMAND bash ${CMAKE_SOURCE_DIR}/tools/web.sh test-or-skip)
+set_tests_properties(Web.PlaysInHeadlessChromium PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 1200 PROCESSORS 2
+    ENVIRONMENT "BALLCHAIN_SAVE_TOOL=$<TARGET_FILE:ballchain-save>"
+    FIXTURES_REQUIRED web_build)
