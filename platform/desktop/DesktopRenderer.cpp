@@ -14,8 +14,16 @@ void DesktopRenderer::Render() {
     scene_.Draw(width_, height_, targets_.drawTarget(), font_, Time::frameCount());
     interface_.Draw(width_, height_, font_);
     drew_ = true;
-    // A driver error means a bug in the renderer; say so once rather than every frame.
-    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedGlError_) {
+    // A driver error means a bug in the renderer; say so once rather than every frame. In a
+    // browser, asking for errors waits until the graphics process has drawn the frame, so
+    // there it is asked on the first frame and every 600th only.
+#if defined(__EMSCRIPTEN__)
+    const bool checkErrors = Time::frameCount() % 600 == 1 || !checkedGlErrors_;
+    checkedGlErrors_ = true;
+#else
+    const bool checkErrors = true;
+#endif
+    if (const GLenum error = checkErrors ? glGetError() : GL_NO_ERROR; error != GL_NO_ERROR && !reportedGlError_) {
         reportedGlError_ = true;
         Log::Error("OpenGL error " + std::to_string(error) + " while drawing frame " +
                    std::to_string(Time::frameCount()));

@@ -33,4 +33,5 @@ private:
     int width_ = 0, height_ = 0;
     bool drew_ = false;
     bool reportedGlError_ = false;
+    bool checkedGlErrors_ = false;
 };

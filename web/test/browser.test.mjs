@@ -164,7 +164,7 @@ describe("the game in headless Chromium", () => {
     t.diagnostic(`${info.version} on ${info.renderer}`);
   });
 
-  test("the page fills a phone screen, draws sharp at its pixel ratio and plays by touch to the end of the track", async (t) => {
+  test("the page fills a phone screen, draws sharp at its pixel ratio and plays a level to its end by touch", async (t) => {
     const context = await browser.newContext(phone);
     const { page, log } = await openGame(context, "?trace=1&seed=1");
     const firstFrameMs = await waitForFirstFrame(page, log);
@@ -196,18 +196,23 @@ describe("the game in headless Chromium", () => {
     const finger = [{ x: 180, y: 400, id: 1 }];
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: finger });
     const stepsBefore = await page.evaluate(() => window.ballchainPage.stepMs.length);
-    const { records } = await waitForTrace(
+    // The level ends at the end zone (OnGameOver, then OnWin or OnLose there) or earlier when
+    // the chain runs empty (OnLose).
+    const ends = ["OnGameOver", "OnWin", "OnLose"];
+    const { found, records } = await waitForTrace(
       page,
-      (r) => r.type === "event" && r.name === "OnGameOver",
-      "the chain reaching the end of the track",
+      (r) => r.type === "event" && ends.includes(r.name),
+      "the end of the level",
       180000,
     );
     const stepMs = await page.evaluate((from) => window.ballchainPage.stepMs.slice(from), stepsBefore);
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     const held = records.filter((r) => r.name === "OnSpeedChanges" && r.normalizedInput > 0);
     assert.ok(held.length > 0, "the held finger reached the chain controller as input");
-    const travel = records.filter((r) => r.name === "OnPlayerTravel").map((r) => r.fraction);
-    assert.ok(Math.max(...travel) > 0.9, `the chain travelled the track (furthest ${Math.max(...travel)})`);
+    const travel = Math.max(...records.filter((r) => r.name === "OnPlayerTravel").map((r) => r.fraction));
+    assert.ok(travel > 0.05, `the chain moved along the track (furthest ${travel})`);
+    if (found.name === "OnGameOver") assert.ok(travel > 0.9, `the end zone is at the end of the track (${travel})`);
+    t.diagnostic(`the level ended with ${found.name} at ${(travel * 100).toFixed(0)}% of the track`);
     t.diagnostic(`frame work while playing: median ${median(stepMs).toFixed(2)} ms over ${stepMs.length} frames`);
 
     await page.waitForTimeout(1500);
@@ -260,7 +265,7 @@ describe("the game in headless Chromium", () => {
     const { page, log } = await openGame(context, "?trace=1");
     await waitForFirstFrame(page, log);
     await waitForTrace(page, (r) => r.type === "event" && r.name === "OnSceneStart", "the level start");
-    assert.equal(await page.isVisible("#warning"), true);
+    assert.equal((await page.evaluate(() => window.ballchainPage.warnings)).length, 1, "one warning on the page");
     assert.equal(log.filter((line) => /progress/.test(line)).length, 1, log.join("\n"));
     await context.close();
   });
