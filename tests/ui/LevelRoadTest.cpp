@@ -121,4 +121,17 @@ tap 17.0 270 245      # next level: level 4
         if (std::smatch m; std::regex_search(line.text, m, starts)) started.push_back(std::stoi(m[1]));
     EXPECT_EQ(started, (std::vector<int>{1, 2, 3, 3, 4}));
     EXPECT_EQ(storedLevel, 4);
+
+    // The progress reporter's events: a completion carries the level the next-level button
+    // has already stored; the replay's failure keeps the level.
+    std::vector<std::string> progression;
+    std::ifstream analytics(dir / "data" / "analytics.jsonl");
+    for (std::string line; std::getline(analytics, line);) {
+        const Json record = Json::parse(line);
+        if (record.value("call", "") == "progression")
+            progression.push_back(record["status"].get<std::string>() + " " + record["name"].get<std::string>());
+    }
+    EXPECT_EQ(progression, (std::vector<std::string>{"start Level_001", "complete Level_002", "start Level_002",
+                                                     "complete Level_003", "start Level_003", "fail Level_003",
+                                                     "start Level_003", "complete Level_004", "start Level_004"}));
 }
