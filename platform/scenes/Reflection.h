@@ -28,6 +28,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A DataError about one field of a component, for checks made once the whole file is read
+/// (ValidateLoaded): the loader names the field with the file, object and component.
+class FieldError : public DataError {
+public:
+    FieldError(std::string field, const std::string& message) : DataError(message), field_(std::move(field)) {}
+    const std::string& field() const { return field_; }
+
+private:
+    std::string field_;
+};
+
 /// Whether the editor shows a stored field (both are read from and written to data files).
 enum class Visibility { Shown, Hidden };
 

@@ -68,6 +68,9 @@ bool SceneBuilder::Finish() {
         }
     }
     deferred_.clear();
+    // A template's own checks may leave to the placing scene what only a scene can give.
+    if (isTemplate_)
+        for (const auto& object : objects_) object->isTemplate_ = true;
     if (errors_.empty()) ValidateComponents();
     if (!errors_.empty()) Lifecycle::DiscardSilently(objects_);
     return errors_.empty();
@@ -79,6 +82,8 @@ void SceneBuilder::ValidateComponents() {
         for (const auto& component : object->components_) {
             try {
                 component->ValidateLoaded();
+            } catch (const FieldError& e) {
+                Error({object->path(), component->typeName(), e.field()}, e.what());
             } catch (const DataError& e) {
                 Error({object->path(), component->typeName(), ""}, e.what());
             }
@@ -169,14 +174,57 @@ GameObject* SceneBuilder::BuildNode(const Json& node, GameObject* parent) {
         else
             Error(where, "\"components\" must be a list");
     }
-    if (auto it = node.find("children"); it != node.end()) {
-        if (it->is_array()) {
-            for (const Json& child : *it) BuildNode(child, object);
-        } else {
-            Error(where, "\"children\" must be a list");
-        }
-    }
+    BuildChildren(*object, node, node.contains("instance"));
     return object;
+}
+
+// Children of a template instance that name a child the template already has change that
+// child (its flags, pose, components and own children); any other entry adds a new child.
+void SceneBuilder::BuildChildren(GameObject& object, const Json& node, bool ofInstance) {
+    auto it = node.find("children");
+    if (it == node.end()) return;
+    if (!it->is_array()) {
+        Error({object.path()}, "\"children\" must be a list");
+        return;
+    }
+    for (const Json& child : *it) {
+        GameObject* existing = nullptr;
+        if (ofInstance && child.is_object() && !child.contains("instance")) {
+            if (auto name = child.find("name"); name != child.end() && name->is_string())
+                if (Transform* found = object.transform().Find(name->get<std::string>()))
+                    if (found->parent() == &object.transform()) existing = &found->gameObject();
+        }
+        if (existing)
+            OverrideNode(*existing, child);
+        else
+            BuildNode(child, &object);
+    }
+}
+
+void SceneBuilder::OverrideNode(GameObject& object, const Json& node) {
+    const Location where{object.path(), "", ""};
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (!kNodeKeys.count(it.key())) Error(where, "unknown key '" + it.key() + "'");
+    if (auto it = node.find("active"); it != node.end()) {
+        if (it->is_boolean())
+            object.activeSelf_ = it->get<bool>();
+        else
+            Error(where, "\"active\" must be true or false");
+    }
+    if (auto it = node.find("layer"); it != node.end()) {
+        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32)
+            object.layer_ = it->get<int>();
+        else
+            Error(where, "\"layer\" must be an integer from 0 to 31");
+    }
+    ApplyTransform(object, node);
+    if (auto it = node.find("components"); it != node.end()) {
+        if (it->is_array())
+            AddComponents(object, *it, true);
+        else
+            Error(where, "\"components\" must be a list");
+    }
+    BuildChildren(object, node, true);
 }
 
 void SceneBuilder::ApplyTransform(GameObject& object, const Json& node) {

@@ -49,6 +49,8 @@ private:
         std::string objectPath, component, field;
     };
     GameObject* BuildNode(const Json& node, GameObject* parent);
+    void BuildChildren(GameObject& object, const Json& node, bool ofInstance);
+    void OverrideNode(GameObject& object, const Json& node);
     void ApplyTransform(GameObject& object, const Json& node);
     void AddComponents(GameObject& object, const Json& list, bool overrides);
     void Error(const Location& where, const std::string& message);
