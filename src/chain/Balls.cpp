@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "chain/GameController.h"
+#include "chain/KillHeight.h"
 #include "flow/EventManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -91,6 +92,10 @@ void Balls::ChangeJointSpring(float normalizedSpeed, float normalizedInput) {
 Routine Balls::CO_CheckUnderGround() {
     int counter = 3;
     for (;;) {
+        if (KillHeight::Below(transform().position().y)) {
+            PopDeath();
+            co_return;
+        }
         RaycastHit hit;
         const bool trackAbove = Physics::Raycast(transform().position(), Math::Up, 10.0f, hit) && hit.collider &&
                                 hit.collider->GetComponent<SplineMesh>();

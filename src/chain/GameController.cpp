@@ -187,7 +187,19 @@ void GameController::BallDeathLogic(GameObject& dyingBall) {
     _maxSpeed = 0.0f;
     _splineFollower->setFollowSpeed(0.0f);
     inputOpen = true;
-    if (!isGameOver) EventManager::LoseEvent();
+    if (isGameOver) return;
+    // Score holes pop their balls as ordinary deaths: a chain emptied there has done what the
+    // level asks when any of its balls made it into an open hole.
+    if (_ballInOpenHole)
+        EventManager::WinEvent();
+    else
+        EventManager::LoseEvent();
+}
+
+void GameController::BallReachedOpenHole(GameObject& ball) {
+    const bool listed = std::any_of(_activeBalls.begin(), _activeBalls.end(),
+                                    [&](const Ref<GameObject>& entry) { return entry.get() == &ball; });
+    if (listed) _ballInOpenHole = true;
 }
 
 void GameController::EndGameBallDeathLogic(GameObject& dyingBall) {

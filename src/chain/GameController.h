@@ -31,6 +31,9 @@ public:
     void AddNewBall(GameObject* referenceBall);
     /// Heading of bend follower B minus that of A, in -180..180 degrees; 0 below the threshold.
     float GetAngleBetweenBendFollowers();
+    /// A ball of the chain fell into an open score hole: a chain that runs empty from now on
+    /// ends the level won instead of lost.
+    void BallReachedOpenHole(GameObject& ball);
 
     /// True once play has stopped (chain empty or end zone reached).
     bool inputOpen = false;
@@ -88,4 +91,5 @@ private:
     Ref<ParticleEffect> _speedLineParticle;
     Ref<GameObject> bendRefObjectA;
     Ref<GameObject> bendRefObjectB;
+    bool _ballInOpenHole = false;
 };

@@ -43,7 +43,7 @@ void EventManager::SpeedChangesEvent(float normalizedSpeed, float normalizedInpu
 }
 
 void EventManager::BallDeath(GameObject& go) {
-    if (EventTrace::Active()) Trace("OnBallDeath", {{"ball", go.name()}});
+    if (EventTrace::Active()) Trace("OnBallDeath", {{"ball", go.name()}, {"id", go.instanceId()}});
     OnBallDeath.Raise(go);
 }
 
@@ -53,7 +53,7 @@ void EventManager::GameOver() {
 }
 
 void EventManager::EndGameBallDeath(GameObject& go) {
-    if (EventTrace::Active()) Trace("OnEndGameDeath", {{"ball", go.name()}});
+    if (EventTrace::Active()) Trace("OnEndGameDeath", {{"ball", go.name()}, {"id", go.instanceId()}});
     OnEndGameDeath.Raise(go);
 }
 

@@ -3,6 +3,7 @@
 #include "flow/EventManager.h"
 #include "flow/PreferenceManager.h"
 #include "platform/Log.h"
+#include "platform/loop/Time.h"
 #include "platform/scenes/SceneManager.h"
 
 BALLCHAIN_COMPONENT(SceneSystem);
@@ -16,6 +17,8 @@ void SceneSystem::Reflect(Fields<SceneSystem>& f) {
 
 void SceneSystem::Awake() {
     if (!instance) instance = this;
+    // A level never starts frozen, whatever paused the one before it.
+    if (sceneType == SceneTypes::Game) Time::setTimeScale(1.0f);
     SetEvents(true);
 }
 
