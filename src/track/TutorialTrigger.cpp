@@ -1,0 +1,5 @@
+#include "track/TutorialTrigger.h"
+
+BALLCHAIN_COMPONENT(TutorialTrigger);
+
+void TutorialTrigger::Reflect(Fields<TutorialTrigger>&) {}
