@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Object.h"
+#include "platform/scenes/Reflection.h"
+#include "platform/text/TextLabel.h"
+
+/// A score hole of the end zone: a trigger, a lid and a label. Every ball that enters pops and
+/// adds the hole's score, whether the lid is on or not (the lid keeps balls out physically).
+class EndGameHole final : public Component {
+public:
+    static void Reflect(Fields<EndGameHole>& f);
+
+    /// Takes the lid off and shows the score label.
+    void RemoveCover();
+    /// Whether the lid is off.
+    bool isOpen() const;
+
+    /// Score one ball adds; drawn from 10..149 at creation.
+    int scorePerBall = 0;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+    void ValidateLoaded() const override;
+
+private:
+    Ref<GameObject> _cover;
+    Ref<TextLabel> scoreText;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+/// Where the end zone's holes send their scores: the end-of-level total shown on screen.
+namespace EndGameScore {
+/// Adds `amount` to the end-of-level score and shows it.
+void Add(int amount);
+/// The end-of-level score so far.
+int Total();
+}  // namespace EndGameScore

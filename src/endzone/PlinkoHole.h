@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/Math.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Object.h"
+#include "platform/scenes/Reflection.h"
+#include "platform/text/TextLabel.h"
+
+/// A multiplier hole under the peg board: every ball that falls in is spent, adds the
+/// multiplier to the end-of-level score and makes the hole punch its scale.
+class PlinkoHole final : public Component {
+public:
+    static void Reflect(Fields<PlinkoHole>& f);
+
+    int multiplier() const { return _multiplier; }
+
+protected:
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+    void ValidateLoaded() const override;
+
+private:
+    int _multiplier = 0;
+    Ref<TextLabel> _multiplierText;
+    glm::vec3 _cachedScale{1.0f};
+};

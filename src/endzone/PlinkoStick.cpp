@@ -1,0 +1,45 @@
+#include "endzone/PlinkoStick.h"
+
+#include "platform/input/Input.h"
+#include "platform/objects/Transform.h"
+#include "platform/tween/Tween.h"
+
+BALLCHAIN_COMPONENT(PlinkoStick);
+
+void PlinkoStick::Reflect(Fields<PlinkoStick>& f) {
+    f.Field("_meshRenderer", &PlinkoStick::_meshRenderer)
+        .Field("_defaultColor", &PlinkoStick::_defaultColor)
+        .Field("_transitionColor", &PlinkoStick::_transitionColor);
+}
+
+void PlinkoStick::ValidateLoaded() const {
+    if (!_meshRenderer) throw FieldError("_meshRenderer", "must name the stick's renderer");
+}
+
+void PlinkoStick::Start() {
+    _cachedScale = transform().localScale();
+    _material = &_meshRenderer->material();
+    _material->setColor(_defaultColor);
+}
+
+void PlinkoStick::Update() {
+    if (Input::GetKeyDown(KeyCode::E)) ColorBlink();
+}
+
+void PlinkoStick::OnCollisionEnter(const Collision&) { ColorBlink(); }
+
+void PlinkoStick::ColorBlink() {
+    if (current.running()) StopCoroutine(current);
+    current = StartCoroutine(Blink());
+}
+
+Routine PlinkoStick::Blink() {
+    if (Tween::IsTweening(transform())) {
+        Tween::Kill(transform());
+        transform().setLocalScale(_cachedScale);
+    }
+    Tween::PunchScale(transform(), glm::vec3(0.5f), 0.5f, 10, 1.0f);
+    _material->setColor(_transitionColor);
+    co_await WaitForSeconds(0.2f);
+    Tween::MaterialColor(*_material, _defaultColor, 0.33f);
+}

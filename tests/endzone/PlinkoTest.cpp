@@ -1,0 +1,151 @@
+// The peg board: its stick layout, end sequence, holes and blinking sticks.
+#include <gtest/gtest.h>
+
+#include "chain/GameController.h"
+#include "endzone/EndGameScore.h"
+#include "endzone/PlinkoHole.h"
+#include "endzone/PlinkoLayout.h"
+#include "endzone/PlinkoStick.h"
+#include "flow/EventManager.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/input/internal/InputFeed.h"
+#include "platform/loop/Time.h"
+#include "platform/objects/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "support/PieceFixture.h"
+
+TEST(PlinkoLayout, ATriangleOfColumnsWithTheTallestInTheCentre) {
+    const glm::vec3 p{1, 2, 3}, offset{1.5f, 0.5f, 9};
+    EXPECT_EQ(PlinkoPositions(p, 1, offset), (std::vector<glm::vec3>{p}));
+    const std::vector<glm::vec3> three = {{1, 2, 3},     {1, 2.5f, 3},     {1, 3, 3},  // centre column, 3 high
+                                          {2.5f, 2, 3},  {2.5f, 2.5f, 3},              // +1 column, 2 high
+                                          {-0.5f, 2, 3}, {-0.5f, 2.5f, 3},             // -1 column
+                                          {4, 2, 3},     {-2, 2, 3}};                  // the outer columns, 1 each
+    EXPECT_EQ(PlinkoPositions(p, 3, offset), three);
+    EXPECT_TRUE(PlinkoPositions(p, 0, offset).empty());
+    EXPECT_TRUE(PlinkoPositions(p, -4, offset).empty());
+}
+
+namespace {
+class PegBoard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rig.LoadRig());
+        rig.game.Frames(10);
+    }
+    void TearDown() override { Time::setTimeScale(1.0f); }
+    std::vector<PlinkoStick*> Sticks(GameObject& board) {
+        std::vector<PlinkoStick*> sticks;
+        board.GetComponentsInChildren(sticks);
+        return sticks;
+    }
+    PieceFixture rig;
+};
+}  // namespace
+
+TEST_F(PegBoard, ARotatedBoardTurnsItsTriangleWithIt) {
+    GameObject& board = rig.Place("PegBoard", {40, -30, 50}, {0, 90, 0});
+    const auto sticks = Sticks(board);
+    const auto layout = PlinkoPositions({40, -30, 50}, 6, {1.3f, 1.5f, 0});
+    ASSERT_EQ(sticks.size(), 36u);
+    ASSERT_EQ(layout.size(), 36u);
+    const glm::quat turn = Math::Euler(0, 90, 0);
+    const glm::quat stickTurn = Math::Euler(90, 0, 0);  // the stick template's own rotation
+    for (std::size_t i = 0; i < sticks.size(); ++i) {
+        const glm::vec3 expected = glm::vec3(40, -30, 50) + turn * (layout[i] - glm::vec3(40, -30, 50));
+        EXPECT_LT(glm::distance(sticks[i]->transform().position(), expected), 1e-4f) << i;
+        EXPECT_NEAR(std::abs(glm::dot(sticks[i]->transform().rotation(), turn * stickTurn)), 1.0f, 1e-5f) << i;
+    }
+    // A quarter turn about y sends the board's columns along the world's z axis.
+    EXPECT_NEAR(sticks[6]->transform().position().z, 50 - 1.3f, 1e-4f);  // first of column +1
+}
+
+namespace {
+// Places the board so that its trigger (18 ahead of and 15.5 above its origin, turned a quarter)
+// sits on the chain, and keeps every ball where it was once play ends.
+GameObject& BoardOnTheChain(PieceFixture& rig) {
+    const glm::vec3 chain = rig.Find("Chain")->transform().position();
+    return rig.Place("PegBoard", chain + glm::vec3(0, 1.7f - 15.5f, 18), {0, 90, 0});
+}
+void HoldBallsStill(PieceFixture& rig) {
+    for (GameObject* ball : rig.Balls()) ball->GetComponent<Rigidbody>()->setIsKinematic(true);
+}
+}  // namespace
+
+TEST_F(PegBoard, TheEndSequenceBlendsTwoCamerasThenTheTimerWins) {
+    GameObject& board = BoardOnTheChain(rig);
+    rig.game.Frames(2);
+    ASSERT_EQ(rig.game.events.Count("OnGameOver"), 1);
+    HoldBallsStill(rig);
+    CameraBrain& brain = *Camera::main()->GetComponent<CameraBrain>();
+    EXPECT_EQ(brain.defaultBlend.style, Ease::InQuad);
+    EXPECT_EQ(brain.defaultBlend.time, 1.0f);
+    EXPECT_TRUE(board.transform().Find("TransitionCam")->gameObject().activeSelf());
+    EXPECT_FALSE(board.transform().Find("EndCam")->gameObject().activeSelf());
+    const double entered = Time::time();
+
+    while (Time::time() < entered + 1.05) rig.game.Frames(1);
+    EXPECT_EQ(brain.defaultBlend.style, Ease::OutQuad);
+    EXPECT_EQ(brain.defaultBlend.time, 1.5f);
+    EXPECT_TRUE(board.transform().Find("EndCam")->gameObject().activeSelf());
+
+    // 1 + 15 s of game time after the entry, and not before.
+    while (Time::time() < entered + 15.95) rig.game.Frames(1);
+    EXPECT_EQ(rig.game.events.Count("OnWin"), 0);
+    rig.game.Seconds(0.1);
+    EXPECT_EQ(rig.game.events.Count("OnWin"), 1);
+}
+
+TEST_F(PegBoard, TheTimerRaisesNoWinOnceTheLevelHasEnded) {
+    BoardOnTheChain(rig);
+    rig.game.Frames(2);
+    HoldBallsStill(rig);
+    EventManager::LoseEvent();
+    rig.game.Seconds(17);
+    EXPECT_EQ(rig.game.events.Count("OnWin"), 0);
+    EXPECT_EQ(rig.game.events.Count("OnLose"), 1);
+}
+
+TEST_F(PegBoard, TwoBallsInOneHoleWithinItsPunchBothScore) {
+    GameObject& board = rig.Place("PegBoard", {40, -30, 50}, {0, 90, 0});
+    rig.game.Frames(2);
+    PlinkoHole& hole = *board.transform().Find("Hole1")->gameObject().GetComponent<PlinkoHole>();
+    const glm::vec3 rest = hole.transform().localScale();
+    const int before = EndGameScore::Total();
+    const auto balls = rig.Balls();
+    PieceFixture::Teleport(*balls[0], hole.transform().position());
+    rig.game.Frames(2);
+    EXPECT_NE(hole.transform().localScale(), rest) << "punching";
+    rig.game.Seconds(0.1);
+    PieceFixture::Teleport(*balls[1], hole.transform().position());
+    rig.game.Frames(2);
+    EXPECT_EQ(rig.game.events.Count("OnEndGameDeath"), 2);
+    EXPECT_EQ(EndGameScore::Total() - before, 2 * hole.multiplier());
+    rig.game.Seconds(0.4);  // the second punch, restarted from the resting scale, has ended
+    EXPECT_EQ(hole.transform().localScale(), rest);
+}
+
+TEST_F(PegBoard, AStickHitDuringItsFlashFlashesAgainAndTheFirstFadeNeverStarts) {
+    GameObject& board = rig.Place("PegBoard", {40, -30, 50}, {0, 90, 0});
+    rig.game.Frames(2);
+    const auto sticks = Sticks(board);
+    const Color rest(0xF4 / 255.0f, 0xF6 / 255.0f, 1.0f, 1.0f);
+    const Color flash(1.0f, 0x4F / 255.0f, 0xD8 / 255.0f, 1.0f);
+    auto pressE = [&] {
+        InputFeed::KeyDown(KeyCode::E);
+        rig.game.Frames(1);
+        InputFeed::KeyUp(KeyCode::E);
+    };
+    pressE();
+    for (PlinkoStick* stick : sticks) EXPECT_EQ(stick->material()->color(), flash) << "E blinks every stick";
+    EXPECT_NE(sticks[0]->material(), sticks[1]->material()) << "each stick colours its own copy";
+    rig.game.Seconds(0.1);
+    pressE();
+    rig.game.Seconds(0.16);  // 0.26 s after the first blink: its fade would have begun by now
+    EXPECT_EQ(sticks[0]->material()->color(), flash);
+    rig.game.Seconds(0.1);  // the second blink's wait is over: fading back
+    EXPECT_NE(sticks[0]->material()->color(), flash);
+    rig.game.Seconds(0.4);
+    EXPECT_EQ(sticks[0]->material()->color(), rest);
+}
