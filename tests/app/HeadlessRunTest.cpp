@@ -29,7 +29,7 @@ std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {
 }
 }  // namespace
 
-TEST(HeadlessRun, LevelFiveStartsBuildIndexThreeAndTracesTheRoad) {
+TEST(HeadlessRun, LevelFiveStartsBuildIndexSixAndTracesTheRoad) {
     TempDir dir;
     const ProgramRun run = Ballchain("--headless --level 5 --seconds 3 --data-dir " + dir.path().string() +
                                      " --trace " + (dir / "trace.jsonl").string());
@@ -50,7 +50,7 @@ TEST(HeadlessRun, LevelFiveStartsBuildIndexThreeAndTracesTheRoad) {
             road.push_back(name);
         }
     }
-    EXPECT_EQ(road, (std::vector<std::string>{"scene 0", "scene 1", "scene 3", "OnSceneStart"}));
+    EXPECT_EQ(road, (std::vector<std::string>{"scene 0", "scene 1", "scene 6", "OnSceneStart"}));
     EXPECT_GT(travels, 0) << "the level plays: the chain reports its travel each frame";
 
     // The level number persists: the next run without --level starts the same level.
