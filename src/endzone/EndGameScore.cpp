@@ -1,14 +1,13 @@
 #include "endzone/EndGameScore.h"
 
-#include "platform/app/TraceFile.h"
-
-namespace {
-int total = 0;
-}
+#include "flow/EventTrace.h"
+#include "ui/UIManager.h"
 
 void EndGameScore::Add(int amount) {
-    total += amount;
-    if (TraceFile::IsOpen()) TraceFile::Write({{"type", "score"}, {"amount", amount}, {"total", total}});
+    UIManager& screen = UIManager::instance.Require();
+    screen.SetEndGameScore(amount);
+    if (EventTrace::Active())
+        EventTrace::Report("SetEndGameScore", {{"amount", amount}, {"total", screen.endGameScore}});
 }
 
-int EndGameScore::Total() { return total; }
+int EndGameScore::Total() { return UIManager::instance.Require().endGameScore; }

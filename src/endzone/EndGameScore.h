@@ -1,6 +1,7 @@
 #pragma once
 
-/// Where the end zone's holes send their scores: the end-of-level total shown on screen.
+/// Where the end zone's holes send their scores: the screen manager's end-of-level total
+/// (UIManager.SetEndGameScore), which must be published.
 namespace EndGameScore {
 /// Adds `amount` to the end-of-level score and shows it.
 void Add(int amount);

@@ -43,6 +43,7 @@ bool PieceFixture::LoadRig(const std::string& extraObjects, int startingBalls) {
                 if (component["type"] == "GameController") component["_startingBallCount"] = startingBalls;
         ++it;
     }
+    objects.push_back({{"instance", "GameCanvas"}});  // the screen manager that shows the end score
     for (const auto& extra : nlohmann::json::parse(extraObjects)) objects.push_back(extra);
     game.WriteAsset("scenes/Test.json", scene.dump());
     game.WriteAsset("build.json", R"({"scenes": ["scenes/Test.json"]})");
