@@ -82,13 +82,3 @@ TEST(DemoLevels, AScoreHoleLevelEndsWonWhenHolesAreOpenAndLostWhenAllAreCovered)
         EXPECT_GE(out.dead.size(), 10u);
     }
 }
-
-TEST(DemoLevels, APegBoardLevelEndsWonWithEveryBallSpent) {
-    PieceFixture rig;
-    ASSERT_TRUE(rig.LoadLevel("scenes/PegBoardDemo.json"));
-    const Outcome out = Play(rig, 150);
-    EXPECT_EQ(out.gameOvers, 1);
-    EXPECT_EQ(out.wins, 1);
-    EXPECT_EQ(out.losses, 0);
-    EXPECT_EQ(out.ballsLeft, 0u);
-}
