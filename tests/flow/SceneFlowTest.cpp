@@ -49,7 +49,7 @@ TEST(SceneFlow, StartUpRunsLogoThenLoadingThenTheStoredLevel) {
     game.Seconds(0.45);
     EXPECT_EQ(ActiveIndex(), 1) << "the loading scene stays at least half a second";
     game.Seconds(0.2);
-    EXPECT_EQ(ActiveIndex(), 3) << "level 5 of three level scenes is build index 3";
+    EXPECT_EQ(ActiveIndex(), 6) << "level 5 of five level scenes is build index 6";
     EXPECT_EQ(game.events.Milestones(), (std::vector<std::string>{"OnSceneStart"}));
 }
 
