@@ -115,3 +115,23 @@ TEST(HeadlessRun, ProgramFindsItsAssetsWhereverItIsInstalled) {
         EXPECT_NE(run.output.find("are valid"), std::string::npos) << layout << ": " << run.output;
     }
 }
+
+TEST(HeadlessRun, ScriptedHideAndShowPauseTheGameAndTheLevelIsReported) {
+    TempDir dir;
+    std::ofstream(dir / "input.txt") << "hide 0.5\nshow 3.0\n";
+    const ProgramRun run = Ballchain("--headless --level 7 --seconds 4 --data-dir " + dir.path().string() +
+                                     " --input " + (dir / "input.txt").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("1.500000 s of game time"), std::string::npos)
+        << "2.5 s of the 4 s run were hidden: " << run.output;
+    EXPECT_EQ(run.output.find("level 7 starts"), std::string::npos) << "the logo's wait stood still";
+
+    const ProgramRun later = Ballchain("--headless --seconds 3 --data-dir " + dir.path().string());
+    EXPECT_NE(later.output.find("Event Debug Level Start Level_007"), std::string::npos) << later.output;
+    std::ifstream analytics(dir / "analytics.jsonl");
+    std::string line, last;
+    while (std::getline(analytics, line)) last = line;
+    const auto record = nlohmann::json::parse(last);
+    EXPECT_EQ(record["status"], "start");
+    EXPECT_EQ(record["name"], "Level_007");
+}
