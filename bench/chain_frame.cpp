@@ -132,24 +132,36 @@ fs::path MakeAssets(int balls) {
     return root;
 }
 
-// Loads the rig with `balls` balls, lets every ball arrive (one per frame) and holds the pointer.
-void LoadRig(benchmark::State& state, int balls) {
+// Starts scene `index` of the asset folder `root`; false with the benchmark skipped, naming
+// the file and the reason, when the assets or the scene are refused.
+bool StartScene(benchmark::State& state, const fs::path& root, int index) {
     Engine::Reset();
     Log::SetEcho(false);
     Random::InitState(1);
-    AssetDatabase::SetRoot(MakeAssets(balls));
+    AssetDatabase::SetRoot(root);
+    LogCapture log;
     std::string error;
     std::vector<std::string> errors;
-    if (!AssetDatabase::LoadBuildList(error) || !AssetDatabase::LoadDataAssets(errors) || !Engine::Start(0)) {
-        state.SkipWithError("the rig did not load");
-        return;
-    }
+    bool ok = AssetDatabase::LoadBuildList(error) && AssetDatabase::LoadDataAssets(errors);
+    ok = ok && Engine::Start(index);
+    if (ok) return true;
+    if (error.empty() && !errors.empty()) error = errors.front();
+    for (const LogCapture::Line& line : log.Lines())
+        if (error.empty() && line.level == LogLevel::Error) error = line.text;
+    state.SkipWithError((root.string() + ", scene " + std::to_string(index) + " refused: " + error).c_str());
+    return false;
+}
+
+// Loads the rig with `balls` balls, lets every ball arrive (one per frame) and holds the pointer.
+bool LoadRig(benchmark::State& state, int balls) {
+    if (!StartScene(state, MakeAssets(balls), 0)) return false;
     InputFeed::PointerDown(0, 270, 480);
     for (int i = 0; i < balls + 50; ++i) Engine::Step(0.02);
+    return true;
 }
 
 void BM_ChainFrame(benchmark::State& state) {
-    LoadRig(state, static_cast<int>(state.range(0)));
+    if (!LoadRig(state, static_cast<int>(state.range(0)))) return;
     const PhysicsStats before = Physics::Inspect();
     const auto start = std::chrono::steady_clock::now();
     const AllocationCount allocations;
@@ -165,8 +177,9 @@ void BM_ChainFrame(benchmark::State& state) {
 }
 
 void BM_RawPhysics(benchmark::State& state) {
-    LoadRig(state, static_cast<int>(state.range(0)));
+    if (!LoadRig(state, static_cast<int>(state.range(0)))) return;
     SplineFollower* follower = FindObjectOfType<SplineFollower>();
+    if (!follower || !follower->spline()) return state.SkipWithError("the rig has no chain on a path");
     Transform& holder = follower->transform();
     const SplinePath& path = *follower->spline();
     double percent = follower->GetPercent();
@@ -184,17 +197,7 @@ void BM_RawPhysics(benchmark::State& state) {
 
 // The game's own level at build index `state.range(0)`, pointer held, after three seconds of play.
 void BM_LevelFrame(benchmark::State& state) {
-    Engine::Reset();
-    Log::SetEcho(false);
-    Random::InitState(1);
-    AssetDatabase::SetRoot(BALLCHAIN_ASSET_DIR);
-    std::string error;
-    std::vector<std::string> errors;
-    const int level = static_cast<int>(state.range(0));
-    if (!AssetDatabase::LoadBuildList(error) || !AssetDatabase::LoadDataAssets(errors) || !Engine::Start(level)) {
-        state.SkipWithError(("level " + std::to_string(level) + " did not load: " + error).c_str());
-        return;
-    }
+    if (!StartScene(state, BALLCHAIN_ASSET_DIR, static_cast<int>(state.range(0)))) return;
     InputFeed::PointerDown(0, 270, 480);
     for (int i = 0; i < 150; ++i) Engine::Step(0.02);
     const AllocationCount allocations;

@@ -63,6 +63,7 @@ bool Prepare(benchmark::State& state, int balls) {
     std::string error;
     std::vector<std::string> errors;
     if (!AssetDatabase::LoadBuildList(error) || !AssetDatabase::LoadDataAssets(errors)) {
+        if (error.empty() && !errors.empty()) error = errors.front();
         state.SkipWithError(("the scene's assets did not load: " + error).c_str());
         return false;
     }
