@@ -54,7 +54,10 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
     std::string error;
     if (!d.window.Open("Ballchain", options.width, options.height, error)) return Refuse(error);
     d.renderer = std::make_unique<DesktopRenderer>();
-    if (!d.renderer->Init(error)) return Refuse(error);
+    // The data folder is set during start-up, after this: read the option the same way.
+    const std::filesystem::path data =
+        options.dataDir ? std::filesystem::path(*options.dataDir) : Application::defaultPersistentDataPath();
+    if (!d.renderer->Init(error, data / "cache")) return Refuse(error);
     const bool screenshot = options.screenshot.has_value();
     d.vsync = !screenshot && d.window.SetVsync(Application::targetFrameRate() <= 0);
     DebugDraw::setEnabled(options.debugDraw);

@@ -3,8 +3,9 @@
 #include "platform/Log.h"
 #include "platform/loop/Time.h"
 
-bool DesktopRenderer::Init(std::string& error) {
-    if (!font_.Load(DefaultFontPath(false), DefaultFontPath(true), error)) return false;
+bool DesktopRenderer::Init(std::string& error, const std::filesystem::path& cacheFolder) {
+    const std::filesystem::path atlasCache = cacheFolder.empty() ? cacheFolder : cacheFolder / "font-atlas.bin";
+    if (!font_.Load(DefaultFontPath(false), DefaultFontPath(true), error, atlasCache)) return false;
     return scene_.Init(error) && interface_.Init(error);
 }
 

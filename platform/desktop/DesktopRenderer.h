@@ -13,7 +13,8 @@
 class DesktopRenderer final : public EngineModule {
 public:
     /// Needs a current GL context; false with `error` for a missing font or a refused shader.
-    bool Init(std::string& error);
+    /// The font atlas is cached in `cacheFolder` when one is given.
+    bool Init(std::string& error, const std::filesystem::path& cacheFolder = {});
     /// The drawable size in pixels (0 x 0 while minimised).
     void SetSize(int width, int height) {
         width_ = width;

@@ -3,7 +3,11 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include "platform/Log.h"
+#include "platform/files/Files.h"
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -43,15 +47,95 @@ FontAtlas::~FontAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string& error) {
-    const std::string paths[2] = {regularPath, boldPath};
-    stbtt_fontinfo info[2];
-    float scale[2];
+namespace {
+constexpr char kCacheMagic[8] = {'B', 'C', 'F', 'A', 'T', 'L', 'S', '1'};
+
+// FNV-1a over the font bytes and everything else the bake depends on.
+std::uint64_t BakeKey(const std::vector<unsigned char> fonts[2]) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    const float params[] = {float(kAtlasSize), float(kPadding), float(kOnEdge), kDistanceScale, FontAtlas::kBakeHeight};
+    mix(params, sizeof params);
+    const std::vector<std::uint32_t> cps = Codepoints();
+    mix(cps.data(), cps.size() * sizeof(std::uint32_t));
     for (int f = 0; f < 2; ++f) {
-        if (!ReadFile(paths[f], fontData_[f]) || !stbtt_InitFont(&info[f], fontData_[f].data(), 0)) {
+        const std::uint64_t size = fonts[f].size();
+        mix(&size, sizeof size);
+        mix(fonts[f].data(), fonts[f].size());
+    }
+    return h;
+}
+
+template <class T>
+void Put(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Reads values off the front of a byte string; false once it runs short.
+struct Reader {
+    const std::string& bytes;
+    std::size_t at = 0;
+    template <class T>
+    bool Get(T& value) {
+        if (bytes.size() - at < sizeof value) return false;
+        std::memcpy(&value, bytes.data() + at, sizeof value);
+        at += sizeof value;
+        return true;
+    }
+};
+}  // namespace
+
+bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
+                     const std::filesystem::path& cacheFile) {
+    const std::string paths[2] = {regularPath, boldPath};
+    for (int f = 0; f < 2; ++f) {
+        stbtt_fontinfo info;
+        if (!ReadFile(paths[f], fontData_[f]) || !stbtt_InitFont(&info, fontData_[f].data(), 0)) {
             error = "cannot read the font " + paths[f];
             return false;
         }
+    }
+    const std::uint64_t key = BakeKey(fontData_);
+    std::vector<unsigned char> atlas;
+    fromCache_ = false;
+    if (!cacheFile.empty() && Files::Exists(cacheFile)) {
+        try {
+            fromCache_ = ReadCache(Files::ReadAll(cacheFile), key, atlas);
+        } catch (const FileError&) {
+        }
+    }
+    if (!fromCache_) {
+        Bake(atlas);
+        if (!cacheFile.empty()) {
+            try {
+                std::error_code ignored;
+                std::filesystem::create_directories(cacheFile.parent_path(), ignored);
+                Files::WriteAtomically(cacheFile, WriteCache(key, atlas));
+            } catch (const FileError& e) {
+                Log::Warning(std::string("the font atlas was not cached: ") + e.what());
+            }
+        }
+    }
+
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void FontAtlas::Bake(std::vector<unsigned char>& atlas) {
+    stbtt_fontinfo info[2];
+    float scale[2];
+    for (int f = 0; f < 2; ++f) {
+        stbtt_InitFont(&info[f], fontData_[f].data(), 0);
         scale[f] = stbtt_ScaleForPixelHeight(&info[f], kBakeHeight);
     }
     int asc = 0, desc = 0, gap = 0;
@@ -90,7 +174,7 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
     stbrp_init_target(&packer, kAtlasSize, kAtlasSize, nodes.data(), static_cast<int>(nodes.size()));
     stbrp_pack_rects(&packer, rects.data(), static_cast<int>(rects.size()));
 
-    std::vector<unsigned char> atlas(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    atlas.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     for (const stbrp_rect& r : rects) {
         Bitmap& b = bitmaps[static_cast<std::size_t>(r.id)];
         Glyph g{};
@@ -109,16 +193,46 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
         glyphs_[b.face][b.cp] = g;
     }
     fallback_ = glyphs_[0].count('?') ? glyphs_[0]['?'] : Glyph{};
+}
 
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+bool FontAtlas::ReadCache(const std::string& bytes, std::uint64_t key, std::vector<unsigned char>& atlas) {
+    Reader in{bytes};
+    char magic[sizeof kCacheMagic];
+    std::uint64_t storedKey = 0;
+    std::uint32_t count = 0;
+    if (!in.Get(magic) || std::memcmp(magic, kCacheMagic, sizeof magic) != 0 || !in.Get(storedKey) ||
+        storedKey != key || !in.Get(ascent_) || !in.Get(lineAdvance_) || !in.Get(fallback_) || !in.Get(count))
+        return false;
+    glyphs_[0].clear();
+    glyphs_[1].clear();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint8_t face = 0;
+        std::uint32_t cp = 0;
+        Glyph g{};
+        if (!in.Get(face) || face > 1 || !in.Get(cp) || !in.Get(g)) return false;
+        glyphs_[face][cp] = g;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(kAtlasSize) * kAtlasSize;
+    if (bytes.size() - in.at != pixels) return false;
+    atlas.assign(bytes.begin() + static_cast<std::ptrdiff_t>(in.at), bytes.end());
     return true;
+}
+
+std::string FontAtlas::WriteCache(std::uint64_t key, const std::vector<unsigned char>& atlas) const {
+    std::string out(kCacheMagic, sizeof kCacheMagic);
+    Put(out, key);
+    Put(out, ascent_);
+    Put(out, lineAdvance_);
+    Put(out, fallback_);
+    Put(out, static_cast<std::uint32_t>(glyphs_[0].size() + glyphs_[1].size()));
+    for (std::uint8_t face = 0; face < 2; ++face)
+        for (const auto& [cp, g] : glyphs_[face]) {
+            Put(out, face);
+            Put(out, cp);
+            Put(out, g);
+        }
+    out.append(reinterpret_cast<const char*>(atlas.data()), atlas.size());
+    return out;
 }
 
 const FontAtlas::Glyph& FontAtlas::Find(std::uint32_t codepoint, bool bold) const {

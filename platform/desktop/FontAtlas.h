@@ -2,6 +2,7 @@
 #include "platform/desktop/Gl.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,7 +10,7 @@
 #include "platform/Math.h"
 
 /// Signed-distance glyphs of a regular and a bold face in one texture, so text stays crisp at
-/// any size. Baked once at start-up from TrueType files.
+/// any size. Baked from TrueType files, and kept in a cache file so later start-ups skip the bake.
 class FontAtlas {
 public:
     struct Glyph {
@@ -25,8 +26,13 @@ public:
     FontAtlas& operator=(const FontAtlas&) = delete;
 
     /// Reads both fonts and bakes the atlas (needs a current GL context for the texture);
-    /// false with `error` naming the file when a font is missing or unreadable.
-    bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error);
+    /// false with `error` naming the file when a font is missing or unreadable. With a
+    /// `cacheFile`, an atlas baked from the same font bytes is read from there instead, and a new
+    /// bake is written there; a cache that cannot be read or written only costs the bake.
+    bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
+              const std::filesystem::path& cacheFile = {});
+    /// Whether the last Load read its atlas from the cache file.
+    bool fromCache() const { return fromCache_; }
 
     /// The glyph of `codepoint`, '?' for one the font lacks.
     const Glyph& Find(std::uint32_t codepoint, bool bold) const;
@@ -44,7 +50,12 @@ private:
     Glyph fallback_{};
     float ascent_ = 0, lineAdvance_ = 0;
     GLuint texture_ = 0;
+    bool fromCache_ = false;
     std::vector<unsigned char> fontData_[2];
+
+    void Bake(std::vector<unsigned char>& atlas);
+    bool ReadCache(const std::string& bytes, std::uint64_t key, std::vector<unsigned char>& atlas);
+    std::string WriteCache(std::uint64_t key, const std::vector<unsigned char>& atlas) const;
 };
 
 /// The default font files (DejaVu Sans), or those in $BALLCHAIN_FONT_DIR.
