@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+class InputDriver;
 
 /// What the command line asks of a run; shared by the headless and the desktop app.
 struct AppOptions {
@@ -25,4 +28,6 @@ struct AppOptions {
     std::optional<std::string> snapshot;     // --snapshot FILE: the active scene's state at the end
     std::string buildList = "build.json";    // the build list the run plays (the demos have their own)
     int startScene = 0;                      // build index of the first scene
+    /// --autoplay: plays the run through the input, as a player would (none: nobody does).
+    std::shared_ptr<InputDriver> inputDriver;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/app/GameStartup.h"
+#include "platform/app/InputDriver.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Snapshot.h"
 #include "platform/loop/Application.h"
@@ -27,6 +28,7 @@ int RunHeadless(const AppOptions& options) {
         if (clock >= timeLimit - 1e-9 || Application::quitRequested()) break;
         clock += options.frameTime;
         script.FeedUntil(clock);
+        if (options.inputDriver) DriveInput(*options.inputDriver, options.frameTime);
         Engine::Step(options.frameTime);
     }
     int exitCode = 0;

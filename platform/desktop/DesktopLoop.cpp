@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/Log.h"
+#include "platform/app/InputDriver.h"
 #include "platform/app/InputScript.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopRenderer.h"
@@ -97,6 +98,7 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
         const double step = screenshot ? options.frameTime : real;
         clock += step;
         script.FeedUntil(clock);
+        if (options.inputDriver) DriveInput(*options.inputDriver, step);
         Engine::Step(step);
         if (d.renderer->drewThisFrame()) {
             int pw = 0, ph = 0;
