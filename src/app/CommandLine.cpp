@@ -49,6 +49,16 @@ Plays the game in a window, or without one with --headless.
                           touch T0 T1 ID [X Y]
                           hide T / show T    the window is hidden / shown again
                         times in seconds of the run clock, pixels from the bottom-left
+  --autoplay POLICY     play through the input as a player would: hold (always hold),
+                        release (never hold), smart (looks ahead along the track: lets go
+                        before obstacles, roots, sharp bends and the end zone, holds on the
+                        straights), noisy:P (smart, but each half second the wrong choice
+                        with probability P, 0..1, drawn from --seed); every policy does what
+                        the hint zones ask and taps the panel button when a level ends
+  --autoplay-levels N   with --autoplay, stop once N levels have ended (0: play on; default
+                        1 headless without --frames or --seconds, 0 in the window)
+  --autoplay-result FILE
+                        with --autoplay, write how each level went as JSON at the end
   --trace FILE          write one JSON object per line for every scene load and event raise
   --screenshot FILE     desktop: write a PNG of the last frame (see --frames) and exit
   --snapshot FILE       headless: at the end, write the active scene's objects (path, active,
@@ -140,6 +150,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--demo") {
             // The name is optional: a following option or the end leaves it empty (list them).
             o.demo = (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) ? args[++i] : std::string();
+        } else if (arg == "--autoplay") {
+            if (!value(v)) return result;
+            std::string why;
+            result.autoplay = AutoplayPolicy::Parse(v, why);
+            if (!result.autoplay) {
+                result.error = "--autoplay: " + why;
+                return result;
+            }
+        } else if (arg == "--autoplay-levels") {
+            if (!value(v)) return result;
+            int levels;
+            if (!ParseNumber(v, levels) || levels < 0) return bad(v, "a number of levels (0 or more)");
+            result.autoplayLevels = levels;
+        } else if (arg == "--autoplay-result") {
+            if (!value(v)) return result;
+            result.autoplayResult = v;
         } else if (arg == "--snapshot") {
             if (!value(v)) return result;
             o.snapshot = v;
@@ -151,5 +177,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
+    if ((result.autoplayLevels || result.autoplayResult) && !result.autoplay)
+        result.error = "--autoplay-levels and --autoplay-result need --autoplay";
     return result;
 }

@@ -2,13 +2,17 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayPolicy.h"
 #include "platform/app/AppOptions.h"
 
 /// The result of reading the command line.
 struct CommandLine {
     AppOptions options;
     bool help = false;
-    std::string error;  // non-empty when the arguments are refused
+    std::optional<AutoplayPolicy> autoplay;     // --autoplay POLICY
+    std::optional<int> autoplayLevels;          // --autoplay-levels N
+    std::optional<std::string> autoplayResult;  // --autoplay-result FILE
+    std::string error;                          // non-empty when the arguments are refused
 };
 
 /// Reads the arguments after the program name.

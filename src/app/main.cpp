@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "autoplay/Autoplayer.h"
 #include "flow/EventTrace.h"
 #include "platform/Log.h"
 #include "platform/app/HeadlessApp.h"
 #include "platform/app/TraceFile.h"
+#include "platform/files/Files.h"
 #include "platform/scenes/AssetDatabase.h"
 #if BALLCHAIN_HAS_DESKTOP
 #include "platform/desktop/DesktopApp.h"
@@ -35,6 +37,35 @@ int Validate(const AppOptions& options) {
     std::fprintf(stderr, "%zu problem(s) found\n", problems.size());
     return 1;
 }
+// A headless autoplay run without a limit of its own stops when its levels have ended, or
+// after this many seconds of the run clock if it gets stuck.
+constexpr double kAutoplayGuardSeconds = 900.0;
+
+// Sets up the autoplayer of --autoplay as the run's input driver.
+std::shared_ptr<Autoplayer> StartAutoplay(const CommandLine& command, AppOptions& options) {
+    Autoplayer::Settings settings;
+    settings.policy = *command.autoplay;
+    settings.seed = options.seed.value_or(0);
+    const bool bounded = options.frameLimit || options.timeLimit;
+    settings.levelsToPlay = command.autoplayLevels.value_or(options.headless && !bounded ? 1 : 0);
+    if (options.headless && !bounded) options.timeLimit = kAutoplayGuardSeconds;
+    auto autoplayer = std::make_shared<Autoplayer>(settings);
+    options.inputDriver = autoplayer;
+    return autoplayer;
+}
+
+// Writes --autoplay-result; returns the run's exit code, made 1 when the file cannot be written.
+int FinishAutoplay(const CommandLine& command, const Autoplayer& autoplayer, int exitCode) {
+    if (!command.autoplayResult) return exitCode;
+    try {
+        Files::WriteAtomically(*command.autoplayResult, autoplayer.ResultsJson() + "\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ballchain: --autoplay-result: %s\n", e.what());
+        return 1;
+    }
+    return exitCode;
+}
+
 // A demo's name is its scene file's name without the folder and extension ("swipe-lanes").
 std::string DemoName(const std::string& scenePath) { return std::filesystem::path(scenePath).stem().string(); }
 
@@ -85,11 +116,18 @@ int main(int argc, char** argv) {
         });
     if (command.options.demo)
         if (const std::optional<int> exitCode = ChooseDemo(command.options)) return *exitCode;
-    if (command.options.headless) return RunHeadless(command.options);
+    std::shared_ptr<Autoplayer> autoplayer;
+    if (command.autoplay) autoplayer = StartAutoplay(command, command.options);
+    int exitCode = 1;
+    if (command.options.headless) {
+        exitCode = RunHeadless(command.options);
+    } else {
 #if BALLCHAIN_HAS_DESKTOP
-    return RunDesktop(command.options);
+        exitCode = RunDesktop(command.options);
 #else
-    std::fprintf(stderr, "ballchain: this build has no window support; run it with --headless\n");
-    return 1;
+        std::fprintf(stderr, "ballchain: this build has no window support; run it with --headless\n");
+        return 1;
 #endif
+    }
+    return autoplayer ? FinishAutoplay(command, *autoplayer, exitCode) : exitCode;
 }
