@@ -317,11 +317,7 @@ std::vector<std::string> AssetDatabase::ValidateAll(const std::vector<std::strin
             continue;
         }
         for (int i = 0; i < static_cast<int>(BuildList().size()); ++i)
-            if (auto built = SceneLoading::BuildNow(i, errors)) {
-                const std::string& file = BuildList()[static_cast<std::size_t>(i)];
-                ReportUnsetFields(file, built->objects, errors);
-                for (const auto& object : built->objects) AuditObject(file, *object, errors);
-            }
+            for (std::string& problem : ValidateScene(i)) errors.push_back(std::move(problem));
     }
     for (const fs::path& file : JsonFilesIn(Root() / "templates")) {
         try {
@@ -331,6 +327,16 @@ std::vector<std::string> AssetDatabase::ValidateAll(const std::vector<std::strin
         } catch (const DataError& e) {
             errors.push_back(e.what());
         }
+    }
+    return errors;
+}
+
+std::vector<std::string> AssetDatabase::ValidateScene(int buildIndex) {
+    std::vector<std::string> errors;
+    if (auto built = SceneLoading::BuildNow(buildIndex, errors)) {
+        const std::string& file = BuildList()[static_cast<std::size_t>(buildIndex)];
+        ReportUnsetFields(file, built->objects, errors);
+        for (const auto& object : built->objects) AuditObject(file, *object, errors);
     }
     return errors;
 }

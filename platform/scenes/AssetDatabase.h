@@ -54,6 +54,11 @@ public:
     /// stays the list in use.
     static std::vector<std::string> ValidateAll(const std::vector<std::string>& buildLists = {"build.json"});
 
+    /// Checks scene `buildIndex` of the build list in use as ValidateAll does, with the
+    /// templates it uses; the data assets must be loaded. Returns its problems (empty when it
+    /// is valid); loads nothing into the running game.
+    static std::vector<std::string> ValidateScene(int buildIndex);
+
     /// Forgets templates and data assets (tests).
     static void Clear();
 };
