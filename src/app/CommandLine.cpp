@@ -59,6 +59,14 @@ Plays the game in a window, or without one with --headless.
                         1 headless without --frames or --seconds, 0 in the window)
   --autoplay-result FILE
                         with --autoplay, write how each level went as JSON at the end
+  --balance N           play each level N times headless with noisy autoplayers on seeds
+                        1..N, as many games at once as there are cores, and write
+                        balance.md (per level: win rate, median duration, balls lost per
+                        piece kind, end score quartiles) and balance.svg (a chart of win
+                        rate and duration per level)
+  --levels A-B          with --balance, only levels A to B (or one level: --levels A)
+  --out DIR             with --balance, the folder for the report (default: this folder)
+  --jobs J              with --balance, J games at once instead of one per core
   --trace FILE          write one JSON object per line for every scene load and event raise
   --screenshot FILE     desktop: write a PNG of the last frame (see --frames) and exit
   --snapshot FILE       headless: at the end, write the active scene's objects (path, active,
@@ -166,6 +174,28 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--autoplay-result") {
             if (!value(v)) return result;
             result.autoplayResult = v;
+        } else if (arg == "--balance") {
+            if (!value(v)) return result;
+            int runs;
+            if (!ParseNumber(v, runs) || runs < 1) return bad(v, "a number of games per level (1 or more)");
+            result.balance = runs;
+        } else if (arg == "--levels") {
+            if (!value(v)) return result;
+            const auto dash = v.find('-');
+            int a = 0, b = 0;
+            const bool ok = dash == std::string::npos
+                                ? ParseNumber(v, a) && (b = a, true)
+                                : ParseNumber(v.substr(0, dash), a) && ParseNumber(v.substr(dash + 1), b);
+            if (!ok || a < 1 || b < a) return bad(v, "a level range A-B (1 <= A <= B)");
+            result.levels = std::pair{a, b};
+        } else if (arg == "--out") {
+            if (!value(v)) return result;
+            result.out = v;
+        } else if (arg == "--jobs") {
+            if (!value(v)) return result;
+            int jobs;
+            if (!ParseNumber(v, jobs) || jobs < 1) return bad(v, "a number of games at once (1 or more)");
+            result.jobs = jobs;
         } else if (arg == "--snapshot") {
             if (!value(v)) return result;
             o.snapshot = v;
@@ -179,5 +209,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if ((result.autoplayLevels || result.autoplayResult) && !result.autoplay)
         result.error = "--autoplay-levels and --autoplay-result need --autoplay";
+    else if ((result.levels || result.out || result.jobs) && !result.balance)
+        result.error = "--levels, --out and --jobs need --balance";
     return result;
 }

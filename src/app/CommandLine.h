@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "autoplay/AutoplayPolicy.h"
@@ -12,6 +14,10 @@ struct CommandLine {
     std::optional<AutoplayPolicy> autoplay;     // --autoplay POLICY
     std::optional<int> autoplayLevels;          // --autoplay-levels N
     std::optional<std::string> autoplayResult;  // --autoplay-result FILE
+    std::optional<int> balance;                 // --balance N
+    std::optional<std::pair<int, int>> levels;  // --levels A-B
+    std::optional<std::string> out;             // --out DIR
+    std::optional<int> jobs;                    // --jobs J
     std::string error;                          // non-empty when the arguments are refused
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Balance.h"
 #include "app/CommandLine.h"
 #include "autoplay/Autoplayer.h"
 #include "flow/EventTrace.h"
@@ -109,6 +110,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command.options.validate) return Validate(command.options);
+    if (command.balance) {
+        BalanceRequest request;
+        request.runs = *command.balance;
+        request.levels = command.levels;
+        request.outDir = command.out.value_or(".");
+        request.jobs = command.jobs.value_or(0);
+        request.assetDir = command.options.assetDir;
+        request.quiet = command.options.quiet;
+        return RunBalance(request);
+    }
     // With --trace, the event bus reports every raise to the trace file (once it is open).
     if (command.options.traceFile)
         EventTrace::Install([](const char* name, const nlohmann::json& payload) {
