@@ -32,7 +32,8 @@ Plays the game in a window, or without one with --headless.
   --level N             store level number N (>= 1) before starting
   --data-dir DIR        folder for the player's data (default: $BALLCHAIN_DATA_DIR,
                         else $XDG_DATA_HOME/ballchain, else ~/.local/share/ballchain)
-  --assets DIR          asset folder (default: $BALLCHAIN_ASSETS, else the built-in one)
+  --assets DIR          asset folder (default: $BALLCHAIN_ASSETS, else the assets/ folder
+                        beside or above the program, or share/ballchain/assets of its prefix)
   --seed N              seed of the random generator, for reproducible runs
   --dt SECONDS          headless frame time (default 0.016667)
   --frames N            stop after N frames (desktop with --screenshot: capture frame N)
