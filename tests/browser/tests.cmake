@@ -3,7 +3,7 @@
 # emscripten or Chromium is not installed (tools/web-packages.txt).
 add_test(NAME Web.BuildsWithEmscripten COMMAND bash ${CMAKE_SOURCE_DIR}/tools/web.sh build-or-skip)
 set_tests_properties(Web.BuildsWithEmscripten PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 2400 PROCESSORS 4 ENVIRONMENT "WEB_JOBS=4"
+    SKIP_RETURN_CODE 77 TIMEOUT 2400 PROCESSORS 8 ENVIRONMENT "WEB_JOBS=8"
     FIXTURES_SETUP web_build)
 
 add_test(NAME Web.PlaysInHeadlessChromium COMMAND bash ${CMAKE_SOURCE_DIR}/tools/web.sh test-or-skip)
