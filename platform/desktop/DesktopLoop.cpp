@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/app/InputDriver.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/SceneWatch.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/Screenshot.h"
@@ -80,6 +81,8 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
 
     // A screenshot run steps a fixed frame time and does not wait, so its picture is reproducible.
     const long frameLimit = options.frameLimit.value_or(screenshot ? 60 : -1);
+    std::unique_ptr<SceneWatch> watch;
+    if (options.watch) watch = std::make_unique<SceneWatch>();
     int exitCode = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     double clock = 0.0;
@@ -99,6 +102,7 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
         clock += step;
         script.FeedUntil(clock);
         if (options.inputDriver) DriveInput(*options.inputDriver, step);
+        if (watch) watch->Poll(step);
         Engine::Step(step);
         if (d.renderer->drewThisFrame()) {
             int pw = 0, ph = 0;

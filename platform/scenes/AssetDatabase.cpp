@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <typeindex>
 
 #include "platform/Log.h"
@@ -29,6 +30,7 @@ struct Database {
     std::vector<std::string> loadingTemplates;  // guards against a template that contains itself
     std::map<std::string, std::unique_ptr<DataAsset>> assets;
     std::vector<fs::path> loadedAssetFiles;
+    std::map<fs::path, std::string> assetText;  // each data asset file as it was last read
 
     ~Database() {
         for (auto& [name, entry] : templates) Lifecycle::DiscardSilently(entry.objects);
@@ -243,6 +245,10 @@ bool AssetDatabase::LoadDataAssets(std::vector<std::string>& errors) {
             continue;
         }
         asset->sourceFile_ = Relative(file);
+        try {
+            db.assetText[file] = Files::ReadAll(file);
+        } catch (const FileError&) {
+        }
         added.push_back(asset.get());
         db.loadedAssetFiles.push_back(file);
         db.assets.emplace(asset->name(), std::move(asset));
@@ -341,6 +347,122 @@ std::vector<std::string> AssetDatabase::ValidateScene(int buildIndex) {
     return errors;
 }
 
+namespace {
+// The template names ("instance", {"template": ...}) and data asset names ({"asset": ...}) that
+// a scene, template or data asset file names anywhere in it.
+void CollectNames(const Json& node, std::vector<std::string>& templates, std::vector<std::string>& assets) {
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (it->is_string() && (it.key() == "instance" || it.key() == "template"))
+                templates.push_back(it->get<std::string>());
+            else if (it->is_string() && it.key() == "asset")
+                assets.push_back(it->get<std::string>());
+            else
+                CollectNames(*it, templates, assets);
+        }
+    } else if (node.is_array()) {
+        for (const Json& item : node) CollectNames(item, templates, assets);
+    }
+}
+}  // namespace
+
+std::vector<fs::path> AssetDatabase::FilesOfScene(int buildIndex) {
+    std::vector<fs::path> files;
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(BuildList().size())) return files;
+    std::vector<std::string> templates, assets;
+    std::set<std::string> seenTemplates, seenAssets;
+    std::string error;
+    auto collect = [&](const fs::path& file) {
+        files.push_back(file);
+        if (auto doc = ReadJson(file, error)) CollectNames(*doc, templates, assets);
+    };
+    collect(Root() / BuildList()[static_cast<std::size_t>(buildIndex)]);
+    while (!templates.empty() || !assets.empty()) {
+        if (!templates.empty()) {
+            const std::string name = templates.back();
+            templates.pop_back();
+            const fs::path file = Root() / "templates" / (name + ".json");
+            if (seenTemplates.insert(name).second && name.find('/') == std::string::npos && Files::Exists(file))
+                collect(file);
+        } else {
+            const std::string name = assets.back();
+            assets.pop_back();
+            if (!seenAssets.insert(name).second) continue;
+            if (DataAsset* asset = FindAsset(name); asset && !asset->sourceFile().empty())
+                collect(Root() / asset->sourceFile());
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> AssetDatabase::Refresh(int buildIndex) {
+    Database& db = D();
+    std::vector<std::string> errors;
+    // Changed data asset files are read into a scratch copy first: the live asset changes only
+    // once everything is known to be good.
+    struct Change {
+        DataAsset* asset;
+        fs::path file;
+        Json fields;
+    };
+    std::vector<Change> changes;
+    for (auto& [name, asset] : db.assets) {
+        if (asset->sourceFile().empty()) continue;
+        const fs::path file = Root() / asset->sourceFile();
+        const auto known = db.assetText.find(file);
+        std::string text;
+        try {
+            text = Files::ReadAll(file);
+        } catch (const FileError& e) {
+            errors.push_back(e.what());
+            continue;
+        }
+        if (known != db.assetText.end() && known->second == text) continue;
+        std::string error;
+        auto doc = ReadJson(file, error);
+        if (!doc) {
+            errors.push_back(error);
+            continue;
+        }
+        const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*asset)));
+        if (!doc->is_object() || doc->value("type", std::string()) != info->name ||
+            doc->value("name", file.stem().string()) != name) {
+            errors.push_back(asset->sourceFile() + ": a data asset keeps its type ('" + info->name + "') and name ('" +
+                             name + "') while the game runs");
+            continue;
+        }
+        Json fields = *doc;
+        fields.erase("name");
+        std::unique_ptr<Object> scratch = info->create();
+        SceneBuilder reader(asset->sourceFile(), DatabaseAssets());
+        reader.ReadFields(*scratch, *info, fields, "", info->name);
+        reader.Finish();
+        errors.insert(errors.end(), reader.Errors().begin(), reader.Errors().end());
+        changes.push_back({asset.get(), file, std::move(fields)});
+    }
+
+    std::map<std::string, TemplateEntry> old = std::move(db.templates);
+    db.templates.clear();
+    for (std::string& problem : ValidateScene(buildIndex)) errors.push_back(std::move(problem));
+    std::map<std::string, TemplateEntry>& discard = errors.empty() ? old : db.templates;
+    for (auto& [name, entry] : discard) Lifecycle::DiscardSilently(entry.objects);
+    if (!errors.empty()) {
+        db.templates = std::move(old);
+        return errors;
+    }
+    for (Change& c : changes) {
+        const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*c.asset)));
+        SceneBuilder reader(c.asset->sourceFile(), DatabaseAssets());
+        reader.ReadFields(*c.asset, *info, c.fields, "", info->name);
+        reader.Finish();
+        try {
+            db.assetText[c.file] = Files::ReadAll(c.file);
+        } catch (const FileError&) {
+        }
+    }
+    return errors;
+}
+
 void AssetDatabase::Clear() {
     Database& db = D();
     for (auto& [name, entry] : db.templates) Lifecycle::DiscardSilently(entry.objects);
@@ -355,6 +477,7 @@ void AssetDatabase::Clear() {
         }
     db.assets.clear();
     db.loadedAssetFiles.clear();
+    db.assetText.clear();
 }
 
 namespace {

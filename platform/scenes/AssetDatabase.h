@@ -59,6 +59,17 @@ public:
     /// is valid); loads nothing into the running game.
     static std::vector<std::string> ValidateScene(int buildIndex);
 
+    /// The files scene `buildIndex` of the build list in use is made from: its scene file, the
+    /// templates it names (and those they name) and the files of the data assets they name.
+    static std::vector<std::filesystem::path> FilesOfScene(int buildIndex);
+    /// For a scene about to be loaded again because its files changed (hot reload): checks
+    /// scene `buildIndex` with its templates and the changed data asset files read afresh.
+    /// With problems, returns them and keeps every template and data asset as it was; without,
+    /// the fresh templates replace the old ones (handles to an old template read as empty, so
+    /// load the scene before anything runs) and each changed data asset file is read again into
+    /// its asset, which stays the same object.
+    static std::vector<std::string> Refresh(int buildIndex);
+
     /// Forgets templates and data assets (tests).
     static void Clear();
 };

@@ -68,6 +68,9 @@ Plays the game in a window, or without one with --headless.
   --levels A-B          with --balance, only levels A to B (or one level: --levels A)
   --out DIR             with --balance, the folder for the report (default: this folder)
   --jobs J              with --balance, J games at once instead of one per core
+  --watch               window: reload the level when its scene file, or a template or data
+                        asset it uses, changes; a file that no longer validates leaves the
+                        level running and shows the problems on the screen and in the log
   --trace FILE          write one JSON object per line for every scene load and event raise
   --screenshot FILE     desktop: write a PNG of the last frame (see --frames) and exit
   --snapshot FILE       headless: at the end, write the active scene's objects (path, active,
@@ -108,6 +111,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.debugDraw = true;
         } else if (arg == "--fps") {
             o.fps = true;
+        } else if (arg == "--watch") {
+            o.watch = true;
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "--level") {
@@ -210,6 +215,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if ((result.autoplayLevels || result.autoplayResult) && !result.autoplay)
         result.error = "--autoplay-levels and --autoplay-result need --autoplay";
+    else if (o.watch && o.headless)
+        result.error = "--watch reloads levels in the window; it does not go with --headless";
     else if ((result.levels || result.out || result.jobs) && !result.balance)
         result.error = "--levels, --out and --jobs need --balance";
     return result;
