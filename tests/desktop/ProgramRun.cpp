@@ -7,12 +7,15 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include <unistd.h>
 
 namespace {
+constexpr const char* kExitMark = "@@program-exit-status ";
+
 bool HasXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 }  // namespace
 
@@ -32,11 +35,18 @@ ProgramResult RunProgram(const std::vector<std::string>& args, bool display, con
     if (display && HasXvfb())
         command += " xvfb-run -a -n " + std::to_string(100 + getpid() % 30000) + " -s '-screen 0 1280x1024x24'";
     // The time limit goes inside xvfb-run, so that a program that hangs is stopped and xvfb-run
-    // still takes its server down (stopped itself, it would leave the server running).
-    command += " timeout 120 " + ShellQuote(program);
+    // still takes its server down (stopped itself, it would leave the server running). The
+    // program's own exit status is printed after it: under load xvfb-run's clean-up of its
+    // temporary folder can fail and replace the status with its own (5).
+    command += " sh -c 'timeout 120 \"$0\" \"$@\"; echo \"" + std::string(kExitMark) + "$?\"' " + ShellQuote(program);
     for (const std::string& a : args) command += " " + ShellQuote(a);
     command += " 2>&1";
-    const CommandResult run = RunCommand(command);
+    CommandResult run = RunCommand(command);
+    if (const std::size_t mark = run.output.rfind(kExitMark); mark != std::string::npos) {
+        run.exitCode = std::atoi(run.output.c_str() + mark + std::strlen(kExitMark));
+        const std::size_t end = run.output.find('\n', mark);
+        run.output.erase(mark, end == std::string::npos ? std::string::npos : end - mark + 1);
+    }
     return {run.exitCode, run.output};
 }
 
