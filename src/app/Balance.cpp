@@ -197,9 +197,10 @@ std::string BalanceMarkdown(const std::vector<BalanceRow>& rows, const std::map<
 }
 
 std::string BalanceSvg(const std::vector<BalanceRow>& rows) {
-    const double left = 60, right = 60, top = 40, bottom = 50, plotH = 240;
-    const double slot = 48;
-    const double plotW = slot * double(std::max<std::size_t>(rows.size(), 1));
+    const double left = 60, right = 60, top = 40, bottom = 70, plotH = 240;
+    // At least wide enough for the title and the legend; a slot per level.
+    const double plotW = std::max(480.0, 48.0 * double(rows.size()));
+    const double slot = plotW / double(std::max<std::size_t>(rows.size(), 1));
     const double width = left + plotW + right, height = top + plotH + bottom;
     double longest = 10.0;
     for (const BalanceRow& r : rows) longest = std::max(longest, r.medianDuration);
@@ -238,12 +239,13 @@ std::string BalanceSvg(const std::vector<BalanceRow>& rows) {
     }
     if (!rows.empty())
         svg << "<path d=\"" << line.str() << "\" fill=\"none\" stroke=\"#d9480f\" stroke-width=\"2\"/>\n";
-    svg << "<text x=\"" << left + plotW / 2 << "\" y=\"" << height - 14 << "\" text-anchor=\"middle\">level</text>\n"
-        << "<rect x=\"" << left << "\" y=\"" << height - 26 << "\" width=\"10\" height=\"10\" fill=\"#2b6be0\"/>"
-        << "<text x=\"" << left + 14 << "\" y=\"" << height - 17 << "\">win rate</text>\n"
-        << "<line x1=\"" << left + plotW - 110 << "\" y1=\"" << height - 21 << "\" x2=\"" << left + plotW - 96
-        << "\" y2=\"" << height - 21 << "\" stroke=\"#d9480f\" stroke-width=\"2\"/>"
-        << "<text x=\"" << left + plotW - 92 << "\" y=\"" << height - 17 << "\">median duration</text>\n"
+    svg << "<text x=\"" << left + plotW / 2 << "\" y=\"" << top + plotH + 34
+        << "\" text-anchor=\"middle\">level</text>\n"
+        << "<rect x=\"" << left << "\" y=\"" << height - 20 << "\" width=\"10\" height=\"10\" fill=\"#2b6be0\"/>"
+        << "<text x=\"" << left + 14 << "\" y=\"" << height - 11 << "\">win rate</text>\n"
+        << "<line x1=\"" << left + 110 << "\" y1=\"" << height - 15 << "\" x2=\"" << left + 124 << "\" y2=\""
+        << height - 15 << "\" stroke=\"#d9480f\" stroke-width=\"2\"/>"
+        << "<text x=\"" << left + 128 << "\" y=\"" << height - 11 << "\">median duration</text>\n"
         << "</svg>\n";
     return svg.str();
 }
