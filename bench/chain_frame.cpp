@@ -11,6 +11,9 @@
 // Report: medians of both, their ratio, and frame_us / bullet_us of the game frames.
 // Every benchmark counts heap allocations per frame (allocs): none once a level runs;
 // BENCH_TRACE_ALLOCS=N prints where the first N counted ones come from.
+// BM_StateDigest/N: the state hash that --trace writes once per second of game time (every body's
+// pose and velocities and the ball count), on the same chain; against BM_ChainFrame/N it gives
+// the cost of one state line, and over the frames of a second (50 at this step) its share per frame.
 #include <benchmark/benchmark.h>
 
 #include <execinfo.h>
@@ -27,6 +30,7 @@
 
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/app/TraceFile.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/Transform.h"
@@ -205,6 +209,15 @@ void BM_LevelFrame(benchmark::State& state) {
     allocations.Report(state);
     Engine::Reset();
 }
+
+void BM_StateDigest(benchmark::State& state) {
+    LoadRig(state, static_cast<int>(state.range(0)));
+    TraceFile::SetStateCount("balls", [] { return 0L; });  // the game's count is one call; its cost is the bodies'
+    for (auto _ : state) benchmark::DoNotOptimize(TraceFile::StateHash());
+    TraceFile::SetStateCount({}, nullptr);
+    state.counters["bodies"] = static_cast<double>(Physics::Inspect().bodies);
+    Engine::Reset();
+}
 }  // namespace
 
 // Both benchmarks run the same chain lengths, so their figures pair up line by line.
@@ -215,5 +228,6 @@ BENCHMARK(BM_ChainFrame)->Apply(ChainLengths);
 BENCHMARK(BM_RawPhysics)->Apply(ChainLengths);
 // The rig level and levels 2 and 3 of the build list.
 BENCHMARK(BM_LevelFrame)->Arg(2)->Arg(3)->Arg(4)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StateDigest)->Apply(ChainLengths);
 
 BENCHMARK_MAIN();

@@ -19,6 +19,7 @@ struct AppOptions {
     std::optional<int> level;                // --level N: stored as the level number before start
     std::optional<std::string> inputScript;  // --input FILE
     std::optional<std::string> traceFile;    // --trace FILE
+    std::optional<std::string> recordFile;   // --record FILE
     std::optional<std::string> screenshot;   // --screenshot FILE (desktop: PNG of the last frame)
     bool debugDraw = false;                  // --debug-draw
     bool fps = false;                        // --fps: frame and physics-step rates in every scene

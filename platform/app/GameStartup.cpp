@@ -1,7 +1,11 @@
 #include "platform/app/GameStartup.h"
 
+#include <random>
+
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/app/InputScript.h"
+#include "platform/app/SessionRecorder.h"
 #include "platform/app/TraceFile.h"
 #include "platform/files/PlayerPrefs.h"
 #include "platform/input/internal/InputFeed.h"
@@ -22,6 +26,37 @@ void ShowRateCounter() {
     }
 }
 }  // namespace
+
+int PrepareSession(AppOptions& options, InputScript* script) {
+    std::string error;
+    if (script && options.inputScript) {
+        if (!script->Load(*options.inputScript, error)) {
+            Log::Error("--input: " + error);
+            return 2;
+        }
+        if (!options.seed) options.seed = script->seed;
+        if (!options.level) options.level = script->level;
+        if (script->width && script->height) {
+            options.width = *script->width;
+            options.height = *script->height;
+        }
+    }
+    if (options.recordFile) {
+        if (!options.seed) options.seed = std::random_device()();
+        SessionRecorder::Start start{*options.seed, options.level, options.width, options.height};
+        if (!start.level) {
+            // The level the run will start at, so that a replay elsewhere starts there too.
+            if (options.dataDir) Application::SetPersistentDataPath(*options.dataDir);
+            PlayerPrefs::Reload();
+            start.level = PlayerPrefs::GetInt("CurrentLevel", 1);
+        }
+        if (!SessionRecorder::Open(*options.recordFile, start, error)) {
+            Log::Error("--record: " + error);
+            return 2;
+        }
+    }
+    return 0;
+}
 
 bool StartGame(const AppOptions& options) {
     Log::SetEcho(!options.quiet);
@@ -56,8 +91,15 @@ bool StartGame(const AppOptions& options) {
     return true;
 }
 
+void StepGame(double realSeconds) {
+    SessionRecorder::Frame(realSeconds);
+    Engine::Step(realSeconds);
+    TraceFile::FrameEnded();
+}
+
 void StopGame() {
     Engine::Quit();
     PlayerPrefs::Save();
     TraceFile::Close();
+    SessionRecorder::Close();
 }

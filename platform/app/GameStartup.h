@@ -1,9 +1,20 @@
 #pragma once
 #include "platform/app/AppOptions.h"
 
+class InputScript;
+
+/// Before the run: reads the --input script into `script` (when given; null: the backend takes
+/// no script) and opens the --record file. A recorded session's seed, level and screen size
+/// fill in what the command line leaves open; a recording run without --seed gets a seed of
+/// its own, written down. Returns 0, or 2 with the problem logged (which file, which line, what
+/// was expected) when a file cannot be read or written or a line does not parse.
+int PrepareSession(AppOptions& options, InputScript* script);
 /// Start-up shared by every app backend: data folder, asset folder, seed, build list, data
 /// assets, the stored level (--level), the trace file, and loading build index 0. Returns false
 /// (with the reason logged) when the game cannot start.
 bool StartGame(const AppOptions& options);
-/// Writes pending preferences and closes the trace; call once when the loop ends.
+/// One frame of a run, the same for every backend: written down (--record), stepped with
+/// `realSeconds` of real time, and traced (the state lines of --trace).
+void StepGame(double realSeconds);
+/// Writes pending preferences and closes the trace and the recording; call once when the loop ends.
 void StopGame();

@@ -1,35 +1,39 @@
 #include "platform/app/HeadlessApp.h"
 
+#include <limits>
+
 #include "platform/Log.h"
 #include "platform/app/GameStartup.h"
 #include "platform/app/InputDriver.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Snapshot.h"
 #include "platform/loop/Application.h"
-#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 
-int RunHeadless(const AppOptions& options) {
+int RunHeadless(const AppOptions& given) {
+    AppOptions options = given;
     InputScript script;
-    if (options.inputScript) {
-        std::string error;
-        if (!script.Load(*options.inputScript, error)) {
-            Log::Error("input script: " + error);
-            return 2;
-        }
-    }
+    if (const int problem = PrepareSession(options, &script)) return problem;
     if (!StartGame(options)) return 1;
 
-    // Without a limit a headless run stops after ten seconds, so it never hangs a script.
-    const double timeLimit = options.timeLimit.value_or(options.frameLimit ? 1e300 : 10.0);
+    // A replayed session runs its own frames to the last one; anything else stops after ten
+    // seconds without a limit, so it never hangs a script.
+    const bool replay = script.HasFrames();
+    const double noLimit = std::numeric_limits<double>::infinity();
+    const double timeLimit = options.timeLimit.value_or(options.frameLimit || replay ? noLimit : 10.0);
     const long frameLimit = options.frameLimit.value_or(-1);
     double clock = 0.0;
     for (long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         if (clock >= timeLimit - 1e-9 || Application::quitRequested()) break;
-        clock += options.frameTime;
-        script.FeedUntil(clock);
-        if (options.inputDriver) DriveInput(*options.inputDriver, options.frameTime);
-        Engine::Step(options.frameTime);
+        double dt = options.frameTime;
+        if (replay) {
+            if (!script.FeedFrame(dt)) break;
+        } else {
+            script.FeedUntil(clock + dt);
+        }
+        clock += dt;
+        if (options.inputDriver) DriveInput(*options.inputDriver, dt);
+        StepGame(dt);
     }
     int exitCode = 0;
     if (options.snapshot) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "platform/files/Files.h"
@@ -24,14 +26,43 @@ bool ParseKey(const std::string& word, KeyCode& key) {
         return false;
     return true;
 }
+
+// A finite number read whole from the line.
+template <class T>
+bool Read(std::istringstream& words, T& out) {
+    if (!(words >> out)) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
+}
 }  // namespace
+
+std::string InputScript::KeyName(KeyCode key) {
+    switch (key) {
+        case KeyCode::Space:
+            return "SPACE";
+        case KeyCode::Escape:
+            return "ESCAPE";
+        case KeyCode::Return:
+            return "RETURN";
+        default:
+            break;
+    }
+    const int c = static_cast<int>(key);
+    if (c > 0 && c < 128 && std::isalnum(c)) return std::string(1, static_cast<char>(std::toupper(c)));
+    return {};
+}
 
 bool InputScript::Parse(const std::string& text, std::string& error) {
     steps_.clear();
     next_ = 0;
+    frames_ = 0;
+    seed.reset();
+    level.reset();
+    width.reset();
+    height.reset();
     std::istringstream lines(text);
     std::string line;
-    int number = 0;
+    int number = 0, firstSpan = 0;
     const float cx = Screen::width() * 0.5f, cy = Screen::height() * 0.5f;
     while (std::getline(lines, line)) {
         ++number;
@@ -43,72 +74,137 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         };
-        double t0 = 0, t1 = 0;
         float x = cx, y = cy;
         auto position = [&]() -> bool {
             float px, py;
-            if (words >> px) {
-                if (!(words >> py)) return false;
+            if (Read(words, px)) {
+                if (!Read(words, py)) return false;
                 x = px;
                 y = py;
             }
             return true;
         };
-        if (!(words >> t0) || t0 < 0) return fail("'" + command + "' needs a time in seconds (>= 0)");
-        if (command == "hold") {
-            if (!(words >> t1) || t1 < t0) return fail("'hold' needs a start and an end time, end >= start");
-            if (!position()) return fail("a position is two numbers: x y");
-            steps_.push_back({t0, Step::Down, x, y});
-            steps_.push_back({t1, Step::Up, x, y});
-        } else if (command == "down" || command == "up" || command == "tap") {
-            if (!position()) return fail("a position is two numbers: x y");
-            if (command == "up") {
-                steps_.push_back({t0, Step::Up, x, y});
-            } else {
-                steps_.push_back({t0, Step::Down, x, y});
-                if (command == "tap")
-                    steps_.push_back({t0, Step::Up, x, y});  // the input queue spreads them over two frames
-            }
-        } else if (command == "rtap") {
-            if (!position()) return fail("a position is two numbers: x y");
-            Step down{t0, Step::Down, x, y};
-            down.button = 1;
-            Step up = down;
-            up.kind = Step::Up;
-            steps_.push_back(down);
-            steps_.push_back(up);
-        } else if (command == "move") {
-            if (!(words >> x >> y)) return fail("'move' needs a time and a position x y");
-            steps_.push_back({t0, Step::Move, x, y});
-        } else if (command == "key") {
-            std::string name;
-            KeyCode key;
-            if (!(words >> name) || !ParseKey(name, key)) return fail("'key' needs a time and a key name");
-            Step down{t0, Step::KeyDown};
-            down.key = key;
-            Step up = down;
-            up.kind = Step::KeyUp;
-            steps_.push_back(down);
-            steps_.push_back(up);
-        } else if (command == "touch") {
-            int finger;
-            if (!(words >> t1) || t1 < t0 || !(words >> finger))
-                return fail("'touch' needs start, end and a finger id");
-            if (!position()) return fail("a position is two numbers: x y");
-            Step begin{t0, Step::TouchBegin, x, y};
-            begin.finger = finger;
-            Step end = begin;
-            end.at = t1;
-            end.kind = Step::TouchEnd;
-            steps_.push_back(begin);
-            steps_.push_back(end);
-        } else if (command == "hide" || command == "show") {
-            steps_.push_back({t0, command == "hide" ? Step::Hide : Step::Show});
+
+        // Settings of the run, before any time.
+        if (command == "seed") {
+            std::string digits;
+            std::uint64_t v = 0;
+            words >> digits;
+            const auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+            if (digits.empty() || problem != std::errc() || end != digits.data() + digits.size())
+                return fail("'seed' needs a non-negative integer");
+            seed = v;
+        } else if (command == "level") {
+            int v;
+            if (!Read(words, v) || v < 1) return fail("'level' needs a level number (1 or more)");
+            level = v;
+        } else if (command == "size") {
+            int w, h;
+            if (!Read(words, w) || !Read(words, h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+                return fail("'size' needs a width and a height in pixels (1 to 16384)");
+            width = w;
+            height = h;
+        } else if (command == "frame") {
+            Step s{0.0, Step::Frame};
+            if (!Read(words, s.dt) || s.dt < 0 || s.dt > 3600)
+                return fail("'frame' needs a frame time in seconds (0 to 3600)");
+            steps_.push_back(s);
+            ++frames_;
         } else {
-            return fail("unknown command '" + command + "'");
+            double t0 = 0, t1 = 0;
+            if (!Read(words, t0) || t0 < 0) return fail("'" + command + "' needs a time in seconds (>= 0)");
+            if (command == "hold") {
+                if (!Read(words, t1) || t1 < t0) return fail("'hold' needs a start and an end time, end >= start");
+                if (!position()) return fail("a position is two numbers: x y");
+                steps_.push_back({t0, Step::Down, x, y});
+                steps_.push_back({t1, Step::Up, x, y});
+                if (!firstSpan) firstSpan = number;
+            } else if (command == "down" || command == "up" || command == "tap") {
+                if (!position()) return fail("a position is two numbers: x y");
+                if (command == "up") {
+                    steps_.push_back({t0, Step::Up, x, y});
+                } else {
+                    steps_.push_back({t0, Step::Down, x, y});
+                    if (command == "tap")
+                        steps_.push_back({t0, Step::Up, x, y});  // the input queue spreads them over two frames
+                }
+            } else if (command == "rtap") {
+                if (!position()) return fail("a position is two numbers: x y");
+                Step down{t0, Step::Down, x, y};
+                down.button = 1;
+                Step up = down;
+                up.kind = Step::Up;
+                steps_.push_back(down);
+                steps_.push_back(up);
+            } else if (command == "mousedown" || command == "mouseup") {
+                Step s{t0, command == "mousedown" ? Step::Down : Step::Up};
+                if (!Read(words, s.button) || s.button < 0 || s.button > 2 || !Read(words, s.x) || !Read(words, s.y))
+                    return fail("'" + command + "' needs a time, a button (0 to 2) and a position x y");
+                steps_.push_back(s);
+            } else if (command == "move") {
+                if (!Read(words, x) || !Read(words, y)) return fail("'move' needs a time and a position x y");
+                steps_.push_back({t0, Step::Move, x, y});
+            } else if (command == "key" || command == "keydown" || command == "keyup") {
+                std::string name;
+                KeyCode key;
+                if (!(words >> name) || !ParseKey(name, key))
+                    return fail("'" + command +
+                                "' needs a time and a key name (a letter, a digit, SPACE, ESCAPE, RETURN)");
+                Step down{t0, command == "keyup" ? Step::KeyUp : Step::KeyDown};
+                down.key = key;
+                steps_.push_back(down);
+                if (command == "key") {
+                    Step up = down;
+                    up.kind = Step::KeyUp;
+                    steps_.push_back(up);
+                }
+            } else if (command == "touch") {
+                int finger;
+                if (!Read(words, t1) || t1 < t0 || !Read(words, finger))
+                    return fail("'touch' needs start, end and a finger id");
+                if (!position()) return fail("a position is two numbers: x y");
+                Step begin{t0, Step::TouchBegin, x, y};
+                begin.finger = finger;
+                Step end = begin;
+                end.at = t1;
+                end.kind = Step::TouchEnd;
+                steps_.push_back(begin);
+                steps_.push_back(end);
+                if (!firstSpan) firstSpan = number;
+            } else if (command == "touchdown" || command == "touchmove" || command == "touchup" ||
+                       command == "touchcancel") {
+                const Step::Kind kind = command == "touchdown"   ? Step::TouchBegin
+                                        : command == "touchmove" ? Step::TouchMove
+                                        : command == "touchup"   ? Step::TouchEnd
+                                                                 : Step::TouchCancel;
+                Step s{t0, kind};
+                if (!Read(words, s.finger) || !Read(words, s.x) || !Read(words, s.y))
+                    return fail("'" + command + "' needs a time, a finger id and a position x y");
+                steps_.push_back(s);
+            } else if (command == "hide" || command == "show") {
+                steps_.push_back({t0, command == "hide" ? Step::Hide : Step::Show});
+            } else if (command == "releaseall") {
+                steps_.push_back({t0, Step::ReleaseAll});
+            } else if (command == "screen") {
+                Step s{t0, Step::Screen};
+                if (!Read(words, s.width) || !Read(words, s.height) || !Read(words, s.dpi) || s.width < 1 ||
+                    s.height < 1 || s.dpi <= 0)
+                    return fail("'screen' needs a time, a width and a height in pixels and a dpi");
+                steps_.push_back(s);
+            } else {
+                return fail("unknown command '" + command + "'");
+            }
         }
         std::string extra;
         if (words >> extra) return fail("unexpected '" + extra + "'");
+    }
+    if (frames_ > 0) {
+        if (firstSpan) {
+            error = "line " + std::to_string(firstSpan) +
+                    ": a script with frame lines takes single events (down, up, touchdown, touchup), not spans";
+            return false;
+        }
+        return true;  // played in file order
     }
     std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
     return true;
@@ -129,37 +225,64 @@ bool InputScript::Load(const std::string& path, std::string& error) {
     return true;
 }
 
-void InputScript::FeedUntil(double now) {
-    while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9) {
-        const Step& s = steps_[next_++];
-        switch (s.kind) {
-            case Step::Down:
-                InputFeed::PointerDown(s.button, s.x, s.y);
-                break;
-            case Step::Up:
-                InputFeed::PointerUp(s.button, s.x, s.y);
-                break;
-            case Step::Move:
-                InputFeed::PointerMove(s.x, s.y);
-                break;
-            case Step::KeyDown:
-                InputFeed::KeyDown(s.key);
-                break;
-            case Step::KeyUp:
-                InputFeed::KeyUp(s.key);
-                break;
-            case Step::TouchBegin:
-                InputFeed::TouchBegan(s.finger, s.x, s.y);
-                break;
-            case Step::TouchEnd:
-                InputFeed::TouchEnded(s.finger, s.x, s.y);
-                break;
-            case Step::Hide:
-                AppEvents::Raise(AppEvent::Hidden);
-                break;
-            case Step::Show:
-                AppEvents::Raise(AppEvent::Shown);
-                break;
-        }
+void InputScript::Feed(const Step& s) {
+    switch (s.kind) {
+        case Step::Down:
+            InputFeed::PointerDown(s.button, s.x, s.y);
+            break;
+        case Step::Up:
+            InputFeed::PointerUp(s.button, s.x, s.y);
+            break;
+        case Step::Move:
+            InputFeed::PointerMove(s.x, s.y);
+            break;
+        case Step::KeyDown:
+            InputFeed::KeyDown(s.key);
+            break;
+        case Step::KeyUp:
+            InputFeed::KeyUp(s.key);
+            break;
+        case Step::TouchBegin:
+            InputFeed::TouchBegan(s.finger, s.x, s.y);
+            break;
+        case Step::TouchMove:
+            InputFeed::TouchMoved(s.finger, s.x, s.y);
+            break;
+        case Step::TouchEnd:
+            InputFeed::TouchEnded(s.finger, s.x, s.y);
+            break;
+        case Step::TouchCancel:
+            InputFeed::TouchEnded(s.finger, s.x, s.y, true);
+            break;
+        case Step::ReleaseAll:
+            InputFeed::ReleaseAll();
+            break;
+        case Step::Hide:
+            AppEvents::Raise(AppEvent::Hidden);
+            break;
+        case Step::Show:
+            AppEvents::Raise(AppEvent::Shown);
+            break;
+        case Step::Screen:
+            InputFeed::SetScreenSize(s.width, s.height, s.dpi);
+            break;
+        case Step::Frame:
+            break;
     }
+}
+
+void InputScript::FeedUntil(double now) {
+    while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9) Feed(steps_[next_++]);
+}
+
+bool InputScript::FeedFrame(double& dt) {
+    while (next_ < steps_.size()) {
+        const Step& s = steps_[next_++];
+        if (s.kind == Step::Frame) {
+            dt = s.dt;
+            return true;
+        }
+        Feed(s);
+    }
+    return false;
 }

@@ -1,16 +1,32 @@
 #include "platform/app/TraceFile.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
+#include "platform/Digest.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 std::ofstream& Stream() {
     static std::ofstream stream;
     return stream;
+}
+
+struct StateCount {
+    std::string name;
+    std::function<long()> count;
+};
+StateCount& Count() {
+    static StateCount count;
+    return count;
+}
+double& LastStateSecond() {
+    static double second = 0.0;
+    return second;
 }
 }  // namespace
 
@@ -22,6 +38,7 @@ bool TraceFile::Open(const std::string& path, std::string& error) {
         return false;
     }
     open_ = true;
+    LastStateSecond() = std::floor(Time::time());
     Engine::Trace().sceneLoaded = [](int index, const std::string& name) {
         Write({{"type", "scene"}, {"index", index}, {"name", name}});
     };
@@ -50,5 +67,26 @@ void TraceFile::Write(const nlohmann::json& record) {
 void TraceFile::Event(const char* name, const nlohmann::json& payload) {
     nlohmann::json record = {{"type", "event"}, {"name", name}};
     for (auto it = payload.begin(); it != payload.end(); ++it) record[it.key()] = it.value();
+    Write(record);
+}
+
+void TraceFile::SetStateCount(std::string name, std::function<long()> count) {
+    Count() = {std::move(name), std::move(count)};
+}
+
+std::string TraceFile::StateHash() {
+    Digest digest;
+    Physics::AddStateTo(digest);
+    if (Count().count) digest.Add(Count().count());
+    return digest.Hex();
+}
+
+void TraceFile::FrameEnded() {
+    if (!open_) return;
+    const double second = std::floor(Time::time());
+    if (second <= LastStateSecond()) return;
+    LastStateSecond() = second;
+    nlohmann::json record = {{"type", "state"}, {"hash", StateHash()}};
+    if (Count().count) record[Count().name] = Count().count();
     Write(record);
 }

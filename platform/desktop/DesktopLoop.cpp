@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/Log.h"
+#include "platform/app/GameStartup.h"
 #include "platform/app/InputDriver.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/SceneWatch.h"
@@ -103,7 +104,7 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
         script.FeedUntil(clock);
         if (options.inputDriver) DriveInput(*options.inputDriver, step);
         if (watch) watch->Poll(step);
-        Engine::Step(step);
+        StepGame(step);
         if (d.renderer->drewThisFrame()) {
             int pw = 0, ph = 0;
             d.window.DrawableSize(pw, ph);

@@ -2,7 +2,9 @@
 #include "platform/app/GameStartup.h"
 #include "platform/desktop/DesktopApp.h"
 
-int RunDesktop(const AppOptions& options) {
+int RunDesktop(const AppOptions& given) {
+    AppOptions options = given;
+    if (const int problem = PrepareSession(options, nullptr)) return problem;
     return RunDesktopWith(
         options, [&] { return StartGame(options); }, [] { StopGame(); });
 }

@@ -147,28 +147,62 @@ float Input::GetAxis(std::string_view name) {
     return 0.0f;
 }
 
+namespace {
+std::function<void(const InputFeed::Fed&)>& Observer() {
+    static std::function<void(const InputFeed::Fed&)> observer;
+    return observer;
+}
+void Tell(InputFeed::Fed::Kind kind, int code, float x = 0, float y = 0) {
+    if (Observer()) Observer()({kind, code, x, y});
+}
+}  // namespace
+
+void InputFeed::Observe(std::function<void(const Fed&)> observer) { Observer() = std::move(observer); }
+
 void InputFeed::PointerDown(int button, float x, float y) {
-    if (ValidButton(button)) S().queue.push_back({Event::Down, button, {x, y}});
+    if (!ValidButton(button)) return;
+    Tell(Fed::Down, button, x, y);
+    S().queue.push_back({Event::Down, button, {x, y}});
 }
 void InputFeed::PointerUp(int button, float x, float y) {
-    if (ValidButton(button)) S().queue.push_back({Event::Up, button, {x, y}});
+    if (!ValidButton(button)) return;
+    Tell(Fed::Up, button, x, y);
+    S().queue.push_back({Event::Up, button, {x, y}});
 }
-void InputFeed::PointerMove(float x, float y) { S().queue.push_back({Event::Move, 0, {x, y}}); }
-void InputFeed::TouchBegan(int finger, float x, float y) { S().queue.push_back({Event::TouchBegin, finger, {x, y}}); }
-void InputFeed::TouchMoved(int finger, float x, float y) { S().queue.push_back({Event::TouchMove, finger, {x, y}}); }
+void InputFeed::PointerMove(float x, float y) {
+    Tell(Fed::Move, 0, x, y);
+    S().queue.push_back({Event::Move, 0, {x, y}});
+}
+void InputFeed::TouchBegan(int finger, float x, float y) {
+    Tell(Fed::TouchBegin, finger, x, y);
+    S().queue.push_back({Event::TouchBegin, finger, {x, y}});
+}
+void InputFeed::TouchMoved(int finger, float x, float y) {
+    Tell(Fed::TouchMove, finger, x, y);
+    S().queue.push_back({Event::TouchMove, finger, {x, y}});
+}
 void InputFeed::TouchEnded(int finger, float x, float y, bool canceled) {
+    Tell(canceled ? Fed::TouchCancel : Fed::TouchEnd, finger, x, y);
     S().queue.push_back({canceled ? Event::TouchCancel : Event::TouchEnd, finger, {x, y}});
 }
-void InputFeed::KeyDown(KeyCode key) { S().queue.push_back({Event::KeyPress, static_cast<int>(key), {}}); }
-void InputFeed::KeyUp(KeyCode key) { S().queue.push_back({Event::KeyRelease, static_cast<int>(key), {}}); }
+void InputFeed::KeyDown(KeyCode key) {
+    Tell(Fed::KeyDown, static_cast<int>(key));
+    S().queue.push_back({Event::KeyPress, static_cast<int>(key), {}});
+}
+void InputFeed::KeyUp(KeyCode key) {
+    Tell(Fed::KeyUp, static_cast<int>(key));
+    S().queue.push_back({Event::KeyRelease, static_cast<int>(key), {}});
+}
 
 void InputFeed::SetScreenSize(int width, int height, float dpi) {
+    if (Observer()) Observer()({Fed::Screen, 0, 0, 0, width, height, dpi});
     Screen::width_ = std::max(1, width);
     Screen::height_ = std::max(1, height);
     Screen::dpi_ = dpi > 0 ? dpi : 96.0f;
 }
 
 void InputFeed::ReleaseAll() {
+    Tell(Fed::ReleaseAll, 0);
     State& s = S();
     s = State{};
 }

@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsStats.h"
 
 class Collider;
+class Digest;
 class Rigidbody;
 class Transform;
 
@@ -67,4 +68,7 @@ public:
 
     /// Current figures of the world (walks every body).
     static PhysicsStats Inspect();
+    /// Adds every rigid body's position, rotation, velocity and angular velocity, as the
+    /// simulation holds them, in the order the world keeps them (replay checks).
+    static void AddStateTo(Digest& digest);
 };

@@ -49,7 +49,10 @@ Plays the game in a window, or without one with --headless.
                           key T NAME         press and release a key (E, SPACE, ...)
                           touch T0 T1 ID [X Y]
                           hide T / show T    the window is hidden / shown again
-                        times in seconds of the run clock, pixels from the bottom-left
+                        times in seconds of the run clock, pixels from the bottom-left;
+                        or a session written by --record, replayed frame by frame
+  --record FILE         write every input of the run and every frame's time to FILE, with
+                        the seed and level; replay it with --headless --input FILE
   --autoplay POLICY     play through the input as a player would: hold (always hold),
                         release (never hold), smart (looks ahead along the track: lets go
                         before obstacles, roots, sharp bends and the end zone, holds on the
@@ -71,7 +74,9 @@ Plays the game in a window, or without one with --headless.
   --watch               window: reload the level when its scene file, or a template or data
                         asset it uses, changes; a file that no longer validates leaves the
                         level running and shows the problems on the screen and in the log
-  --trace FILE          write one JSON object per line for every scene load and event raise
+  --trace FILE          write one JSON object per line for every scene load and event raise,
+                        and once per second of game time a state line with a hash of every
+                        body's pose and velocities and the chain's ball count
   --screenshot FILE     desktop: write a PNG of the last frame (see --frames) and exit
   --snapshot FILE       headless: at the end, write the active scene's objects (path, active,
                         position, scale, colour, text) as JSON
@@ -158,6 +163,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--input") {
             if (!value(v)) return result;
             o.inputScript = v;
+        } else if (arg == "--record") {
+            if (!value(v)) return result;
+            o.recordFile = v;
         } else if (arg == "--trace") {
             if (!value(v)) return result;
             o.traceFile = v;

@@ -7,6 +7,7 @@
 #include "app/Balance.h"
 #include "app/CommandLine.h"
 #include "autoplay/Autoplayer.h"
+#include "chain/GameController.h"
 #include "flow/EventTrace.h"
 #include "platform/Log.h"
 #include "platform/app/HeadlessApp.h"
@@ -120,11 +121,17 @@ int main(int argc, char** argv) {
         request.quiet = command.options.quiet;
         return RunBalance(request);
     }
-    // With --trace, the event bus reports every raise to the trace file (once it is open).
-    if (command.options.traceFile)
+    // With --trace, the event bus reports every raise to the trace file (once it is open),
+    // and the chain's ball count is the game's part of every traced state.
+    if (command.options.traceFile) {
         EventTrace::Install([](const char* name, const nlohmann::json& payload) {
             if (TraceFile::IsOpen()) TraceFile::Event(name, payload);
         });
+        TraceFile::SetStateCount("balls", [] {
+            const GameController* controller = GameController::instance.get();
+            return controller ? static_cast<long>(controller->activeBalls().size()) : -1L;
+        });
+    }
     if (command.options.demo)
         if (const std::optional<int> exitCode = ChooseDemo(command.options)) return *exitCode;
     std::shared_ptr<Autoplayer> autoplayer;

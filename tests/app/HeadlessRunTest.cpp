@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/Command.h"
 #include "support/TempDir.h"
@@ -134,4 +138,85 @@ TEST(HeadlessRun, ScriptedHideAndShowPauseTheGameAndTheLevelIsReported) {
     const auto record = nlohmann::json::parse(last);
     EXPECT_EQ(record["status"], "start");
     EXPECT_EQ(record["name"], "Level_007");
+}
+
+namespace {
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<nlohmann::json> StateLines(const std::filesystem::path& trace) {
+    std::vector<nlohmann::json> states;
+    for (const auto& line : ReadTrace(trace))
+        if (line["type"] == "state") states.push_back(line);
+    return states;
+}
+}  // namespace
+
+TEST(HeadlessRun, TheSameLevelAndSeedRunTwiceLeaveTheSameTraceAndAnotherSeedDoesNot) {
+    TempDir dir;
+    auto run = [&](const std::string& name, int seed) {
+        const ProgramRun r =
+            Ballchain("--headless --level 2 --seconds 6 --seed " + std::to_string(seed) + " --data-dir " +
+                      (dir / name).string() + " --trace " + (dir / (name + ".jsonl")).string());
+        EXPECT_EQ(r.status, 0) << r.output;
+        return dir / (name + ".jsonl");
+    };
+    const auto first = run("first", 5), second = run("second", 5), other = run("other", 6);
+    EXPECT_EQ(ReadText(first), ReadText(second));
+
+    // One state line per second of game time, each covering the bodies and the chain.
+    const std::vector<nlohmann::json> states = StateLines(first);
+    ASSERT_EQ(states.size(), 6u);
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        EXPECT_EQ(std::floor(states[i]["time"].get<double>()), double(i + 1)) << states[i].dump();
+        EXPECT_EQ(states[i]["hash"].get<std::string>().size(), 16u);
+    }
+    EXPECT_EQ(states.back()["balls"], 10) << "nine starting balls and the scene's own";
+    EXPECT_NE(StateLines(other).back()["hash"], states.back()["hash"]) << "the hash sees another run";
+}
+
+TEST(HeadlessRun, ARecordedSessionReplaysToTheIdenticalTrace) {
+    TempDir dir;
+    std::ofstream(dir / "play.txt") << "hold 2.0 3.5\ntap 4.2 100 200\ntouch 4.5 5.0 3 300 400\nkey 5.2 E\n";
+    const ProgramRun played =
+        Ballchain("--headless --level 3 --seconds 7 --seed 11 --input " + (dir / "play.txt").string() + " --record " +
+                  (dir / "session.txt").string() + " --data-dir " + (dir / "a").string() + " --trace " +
+                  (dir / "played.jsonl").string());
+    ASSERT_EQ(played.status, 0) << played.output;
+    const std::string session = ReadText(dir / "session.txt");
+    EXPECT_NE(session.find("seed 11\nlevel 3\n"), std::string::npos) << session;
+    EXPECT_NE(session.find("touchdown "), std::string::npos) << session;
+
+    // A fresh data folder and nothing but the recording (its seed and level included).
+    const ProgramRun replayed = Ballchain("--headless --input " + (dir / "session.txt").string() + " --data-dir " +
+                                          (dir / "b").string() + " --trace " + (dir / "replayed.jsonl").string());
+    ASSERT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_EQ(StateLines(dir / "played.jsonl").size(), 7u);
+    EXPECT_EQ(ReadText(dir / "played.jsonl"), ReadText(dir / "replayed.jsonl"));
+    EXPECT_NE(ReadText(dir / "played.jsonl").find("OnPlayerTravel"), std::string::npos);
+}
+
+TEST(HeadlessRun, UnusableInputAndRecordFilesStopTheRunBeforeItStarts) {
+    TempDir dir;
+    std::ofstream(dir / "bad.txt") << "hold 1 2\nfly 3\n";
+    std::ofstream(dir / "replay.txt") << "seed 4\nframe 0.02\nhold 1 2\n";
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{"--input " + (dir / "missing.txt").string(), "missing.txt"},
+             Case{"--input " + (dir / "bad.txt").string(), "bad.txt: line 2: unknown command 'fly'"},
+             Case{"--input " + (dir / "replay.txt").string(), "replay.txt: line 3: a script with frame lines"},
+             Case{"--record " + (dir / "no/such/folder/s.txt").string(), "cannot write the session recording"},
+             Case{"--record " + dir.path().string(), "cannot write the session recording"},
+         }) {
+        const ProgramRun run = Ballchain("--headless --seconds 1 " + c.args + " --data-dir " + (dir / "d").string() +
+                                         " --trace " + (dir / "trace.jsonl").string());
+        EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "trace.jsonl")) << "nothing ran: " << c.args;
+    }
 }

@@ -47,7 +47,13 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber) {
           Case{"tap 1 5", "line 1: a position is two numbers"},
           Case{"key 1 F13", "line 1: 'key' needs a time and a key name"},
           Case{"down 1 2 3 4", "line 1: unexpected '4'"}, Case{"hide", "line 1: 'hide' needs a time"},
-          Case{"show 1 2", "line 1: unexpected '2'"}}) {
+          Case{"show 1 2", "line 1: unexpected '2'"}, Case{"seed -1", "line 1: 'seed' needs a non-negative"},
+          Case{"level 0", "line 1: 'level' needs a level number"}, Case{"size 100", "line 1: 'size' needs a width"},
+          Case{"frame", "line 1: 'frame' needs a frame time"}, Case{"frame nan", "line 1: 'frame' needs"},
+          Case{"mousedown 1 7 0 0", "line 1: 'mousedown' needs a time, a button (0 to 2)"},
+          Case{"touchdown 1 2", "line 1: 'touchdown' needs a time, a finger id and a position"},
+          Case{"screen 1 0 10 96", "line 1: 'screen' needs"}, Case{"move 1 inf 2", "line 1: 'move' needs"},
+          Case{"frame 0.02\nhold 1 2", "line 2: a script with frame lines takes single events"}}) {
         InputScript script;
         std::string error;
         EXPECT_FALSE(script.Parse(c.text, error)) << c.text;
@@ -78,4 +84,33 @@ TEST(InputScript, HideAndShowAreWindowNoticesAtTheirTimes) {
     EXPECT_NEAR(seen[0].first, 0.1, 1e-6);
     EXPECT_EQ(seen[1].second, AppEvent::Shown);
     EXPECT_NEAR(seen[1].first, 0.3, 1e-6);
+}
+
+TEST(InputScript, AScriptWithFramesFeedsEachCommandBeforeTheFrameAfterIt) {
+    GameHarness game;
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(
+        script.Parse("seed 9\nlevel 4\nsize 300 200\n"
+                     "frame 0.5\ndown 9 10 20\nframe 0.25\nup 0 10 20\ntouchdown 0 7 1 2\nframe 0.125\n"
+                     "keydown 0 e\n",
+                     error))
+        << error;
+    EXPECT_EQ(script.seed, 9u);
+    EXPECT_EQ(script.level, 4);
+    EXPECT_EQ(script.width, 300);
+    EXPECT_EQ(script.height, 200);
+    ASSERT_TRUE(script.HasFrames());
+
+    std::vector<double> frames;
+    std::vector<std::string> seen;
+    for (double dt; script.FeedFrame(dt);) {
+        frames.push_back(dt);
+        game.Frames(1, dt);
+        seen.push_back(std::string(Input::GetMouseButtonDown(0) ? "down" : "") +
+                       (Input::GetMouseButtonUp(0) ? "up" : "") + (Input::touchCount() ? "touch" : ""));
+    }
+    EXPECT_EQ(frames, (std::vector<double>{0.5, 0.25, 0.125})) << "times on event lines do not move them";
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "down", "uptouch"}));
+    EXPECT_TRUE(script.Finished());
 }

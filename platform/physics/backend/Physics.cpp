@@ -44,3 +44,5 @@ void Physics::Simulate(float dt, bool deliverNotices) {
 }
 
 PhysicsStats Physics::Inspect() { return PhysicsWorld::Get().Inspect(); }
+
+void Physics::AddStateTo(Digest& digest) { PhysicsWorld::Get().AddStateTo(digest); }

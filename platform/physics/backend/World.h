@@ -20,6 +20,7 @@
 class Collider;
 class Component;
 class ConfigurableJoint;
+class Digest;
 class GameObject;
 class Rigidbody;
 struct BodyState;
@@ -204,6 +205,7 @@ public:
     void RecordTriggerTouch(const btCollisionObject& a, const btCollisionObject& b);
 
     PhysicsStats Inspect() const;
+    void AddStateTo(Digest& digest) const;
     bool queriesHitTriggers = true;
     float currentDt() const { return lastDt_; }
 
