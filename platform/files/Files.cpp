@@ -26,7 +26,10 @@ void SyncFolder(const fs::path& folder) {
 }
 
 fs::path ReusableBeside(const fs::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + ".tmp");
+    std::string name = ".";  // appended in place: see Component::describe
+    name += target.filename().string();
+    name += ".tmp";
+    return target.parent_path() / name;
 }
 
 fs::path TemporaryBeside(const fs::path& target) {

@@ -32,7 +32,10 @@ const std::string& Component::typeName() const {
 std::string Component::describe() const {
     std::string type = typeName();
     if (type.empty()) type = "component";
-    return type + " on " + (gameObject_ ? gameObject_->describe() : std::string("no object"));
+    // Appended in place: GCC 12 sees a possible overlap in "literal" + temporary at -O3 (-Wrestrict).
+    type += " on ";
+    type += gameObject_ ? gameObject_->describe() : std::string("no object");
+    return type;
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) { return RoutineScheduler::Start(*this, std::move(routine)); }

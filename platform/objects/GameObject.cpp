@@ -73,3 +73,10 @@ std::string GameObject::path() const {
     for (Transform* t = transform_->parent_; t; t = t->parent_) p = t->gameObject().name() + "/" + p;
     return p;
 }
+
+std::string GameObject::describe() const {
+    std::string text = "'";  // appended in place: see Component::describe
+    text += path();
+    text += '\'';
+    return text;
+}

@@ -71,7 +71,7 @@ public:
 
     /// Path from the top of its scene or template ("Track/Holder/Anchor").
     std::string path() const;
-    std::string describe() const override { return "'" + path() + "'"; }
+    std::string describe() const override;
 
 private:
     friend class Engine;

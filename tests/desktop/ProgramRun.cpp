@@ -29,7 +29,7 @@ ProgramResult RunProgram(const std::vector<std::string>& args, bool display, con
     std::string command = "env";
     if (!display) command += " -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     command += " ASAN_OPTIONS=detect_leaks=0";
-    for (const std::string& e : env) command += " " + ShellQuote(e);
+    for (const std::string& e : env) command.append(" ").append(ShellQuote(e));
     // xvfb-run -a probes for a free display number and then starts the server, so two test
     // programs that start at once can pick the same one; a search start of their own keeps them apart.
     if (display && HasXvfb())
@@ -38,8 +38,9 @@ ProgramResult RunProgram(const std::vector<std::string>& args, bool display, con
     // still takes its server down (stopped itself, it would leave the server running). The
     // program's own exit status is printed after it: under load xvfb-run's clean-up of its
     // temporary folder can fail and replace the status with its own (5).
-    command += " sh -c 'timeout 120 \"$0\" \"$@\"; echo \"" + std::string(kExitMark) + "$?\"' " + ShellQuote(program);
-    for (const std::string& a : args) command += " " + ShellQuote(a);
+    command.append(" sh -c 'timeout 120 \"$0\" \"$@\"; echo \"").append(kExitMark).append("$?\"' ");
+    command.append(ShellQuote(program));
+    for (const std::string& a : args) command.append(" ").append(ShellQuote(a));
     command += " 2>&1";
     CommandResult run = RunCommand(command);
     if (const std::size_t mark = run.output.rfind(kExitMark); mark != std::string::npos) {
