@@ -97,7 +97,7 @@ void AnalyticsSdk::Append(const std::string& line) {
             std::string bytes;
             char last = '\n';
             const off_t size = ::lseek(fd, 0, SEEK_END);
-            if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') bytes = "\n";
+            if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') bytes += '\n';
             bytes += line;
             bytes += '\n';
             const ssize_t written = ::write(fd, bytes.data(), bytes.size());

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
+#include <string_view>
 
 #include "platform/Log.h"
 #include "platform/app/InputScript.h"
@@ -39,7 +41,13 @@ std::string Text(float v) {
     return buffer;
 }
 
-void Write(const std::string& line) {
+// One line of words, appended in place (GCC 12 warns at -O3 about "literal" + temporary).
+void Write(std::initializer_list<std::string_view> words) {
+    std::string line;
+    for (std::string_view word : words) {
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
     Recording& r = R();
     r.out << line << '\n';
     if (!r.out && !r.failed) {
@@ -48,36 +56,32 @@ void Write(const std::string& line) {
     }
 }
 
-std::string Position(const InputFeed::Fed& f) { return Text(f.x) + " " + Text(f.y); }
-
 void Record(const InputFeed::Fed& f) {
     const std::string at = Text(Time::realtimeSinceStartup());
-    const std::string finger = " " + std::to_string(f.code) + " ";
+    const std::string code = std::to_string(f.code), x = Text(f.x), y = Text(f.y);
     switch (f.kind) {
         case InputFeed::Fed::Down:
-            return Write(f.code == 0 ? "down " + at + " " + Position(f)
-                                     : "mousedown " + at + " " + std::to_string(f.code) + " " + Position(f));
+            return f.code == 0 ? Write({"down", at, x, y}) : Write({"mousedown", at, code, x, y});
         case InputFeed::Fed::Up:
-            return Write(f.code == 0 ? "up " + at + " " + Position(f)
-                                     : "mouseup " + at + " " + std::to_string(f.code) + " " + Position(f));
+            return f.code == 0 ? Write({"up", at, x, y}) : Write({"mouseup", at, code, x, y});
         case InputFeed::Fed::Move:
-            return Write("move " + at + " " + Position(f));
+            return Write({"move", at, x, y});
         case InputFeed::Fed::TouchBegin:
-            return Write("touchdown " + at + finger + Position(f));
+            return Write({"touchdown", at, code, x, y});
         case InputFeed::Fed::TouchMove:
-            return Write("touchmove " + at + finger + Position(f));
+            return Write({"touchmove", at, code, x, y});
         case InputFeed::Fed::TouchEnd:
-            return Write("touchup " + at + finger + Position(f));
+            return Write({"touchup", at, code, x, y});
         case InputFeed::Fed::TouchCancel:
-            return Write("touchcancel " + at + finger + Position(f));
+            return Write({"touchcancel", at, code, x, y});
         case InputFeed::Fed::KeyDown:
         case InputFeed::Fed::KeyUp: {
             const std::string name = InputScript::KeyName(static_cast<KeyCode>(f.code));
             if (name.empty()) return;  // no game input reads it
-            return Write((f.kind == InputFeed::Fed::KeyDown ? "keydown " : "keyup ") + at + " " + name);
+            return Write({f.kind == InputFeed::Fed::KeyDown ? "keydown" : "keyup", at, name});
         }
         case InputFeed::Fed::ReleaseAll:
-            return Write("releaseall " + at);
+            return Write({"releaseall", at});
         case InputFeed::Fed::Screen: {
             // The window reports its size every frame; only changes are input.
             Recording& r = R();
@@ -85,17 +89,17 @@ void Record(const InputFeed::Fed& f) {
             r.width = f.width;
             r.height = f.height;
             r.dpi = f.dpi;
-            return Write("screen " + at + " " + std::to_string(f.width) + " " + std::to_string(f.height) + " " +
-                         Text(f.dpi));
+            return Write({"screen", at, std::to_string(f.width), std::to_string(f.height), Text(f.dpi)});
         }
     }
 }
+
 // The window notices the game follows (the social layer pauses on them); hidden and minimised
 // mean the same to it, and so do shown and restored.
 void RecordWindow(AppEvent event) {
     const std::string at = Text(Time::realtimeSinceStartup());
-    if (event == AppEvent::Hidden || event == AppEvent::Minimized) Write("hide " + at);
-    if (event == AppEvent::Shown || event == AppEvent::Restored) Write("show " + at);
+    if (event == AppEvent::Hidden || event == AppEvent::Minimized) Write({"hide", at});
+    if (event == AppEvent::Shown || event == AppEvent::Restored) Write({"show", at});
 }
 }  // namespace
 
@@ -112,11 +116,11 @@ bool SessionRecorder::Open(const std::string& path, const Start& start, std::str
     r.failed = false;
     r.width = r.height = 0;
     r.dpi = 0;
-    Write("# ballchain session: replay with  ballchain --headless --input " + path + " --seed " +
-          std::to_string(start.seed) + " --trace FILE");
-    Write("seed " + std::to_string(start.seed));
-    if (start.level) Write("level " + std::to_string(*start.level));
-    Write("size " + std::to_string(start.width) + " " + std::to_string(start.height));
+    Write({"# ballchain session: replay with  ballchain --headless --input", path, "--seed", std::to_string(start.seed),
+           "--trace FILE"});
+    Write({"seed", std::to_string(start.seed)});
+    if (start.level) Write({"level", std::to_string(*start.level)});
+    Write({"size", std::to_string(start.width), std::to_string(start.height)});
     r.out.flush();
     InputFeed::Observe(Record);
     r.windowHandler = AppEvents::Add(RecordWindow);
@@ -126,7 +130,7 @@ bool SessionRecorder::Open(const std::string& path, const Start& start, std::str
 void SessionRecorder::Frame(double realSeconds) {
     Recording& r = R();
     if (!r.open) return;
-    Write("frame " + Text(realSeconds));
+    Write({"frame", Text(realSeconds)});
     r.out.flush();
 }
 
