@@ -15,12 +15,23 @@ FileError Failure(const std::filesystem::path& path, const char* what) {
 }
 }  // namespace
 
+// Opened without blocking, so that a FIFO or a device in a file's place is refused at once
+// instead of waiting for a writer that never comes.
 FileReader::FileReader(const std::filesystem::path& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) throw Failure(path_, "cannot open");
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw FileError("cannot open '" + path_.string() + "': not a regular file");
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
-FileReader::~FileReader() { ::close(fd_); }
+FileReader::~FileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 std::size_t FileReader::Read(void* data, std::size_t size) {
     auto* bytes = static_cast<char*>(data);

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 
-/// A file opened for reading from its start. Throws FileError (platform/Files.h) on failure.
+/// A regular file opened for reading from its start. Throws FileError (platform/files/Files.h) on
+/// failure, also when the path is a folder, a FIFO or a device.
 class FileReader {
 public:
     explicit FileReader(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
 #include "platform/files/FileWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,9 +15,24 @@ FileError Failure(const std::filesystem::path& path, const char* what) {
 }
 }  // namespace
 
-FileWriter::FileWriter(const std::filesystem::path& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Opened without emptying and without blocking first: only once it is known to be a regular
+// file is it emptied, so a FIFO never hangs the writer and a device is never written to.
+FileWriter::FileWriter(const std::filesystem::path& path, unsigned mode) : path_(path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
     if (fd_ < 0) throw Failure(path_, "cannot create");
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw FileError("cannot write '" + path_.string() + "': not a regular file");
+    }
+    if (::ftruncate(fd_, 0) != 0) {
+        FileError failure = Failure(path_, "cannot empty");
+        ::close(fd_);
+        fd_ = -1;
+        throw failure;
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 FileWriter::~FileWriter() {

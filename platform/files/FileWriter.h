@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <string_view>
 
-/// A file created or emptied for writing, in place (for scratch files; use AtomicFileWriter in
-/// platform/Files.h for files that must survive a crash). Throws FileError on failure.
+/// A regular file created or emptied for writing, in place (for scratch files; use
+/// AtomicFileWriter in platform/files/Files.h for files that must survive a crash). A new file
+/// gets `mode` (less the umask). Throws FileError on failure, also when something other than a
+/// regular file (a folder, a FIFO, a device) stands at the path; that is then left as it is.
 class FileWriter {
 public:
-    explicit FileWriter(const std::filesystem::path& path);
+    explicit FileWriter(const std::filesystem::path& path, unsigned mode = 0644);
     ~FileWriter();
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;

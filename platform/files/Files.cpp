@@ -7,9 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <sstream>
+
+#include "platform/files/FileReader.h"
 
 namespace fs = std::filesystem;
 
@@ -40,11 +41,21 @@ fs::path TemporaryBeside(const fs::path& target) {
 }
 
 // Opens, locks and empties the reusable temporary file of a target. Returns -1 with errno set
-// when it cannot be created, or -1 with errno EWOULDBLOCK when a live writer holds it.
-int OpenReusable(const fs::path& temp) {
+// when it cannot be created, or -1 with errno EWOULDBLOCK when it cannot be used: a live writer
+// holds it, or something other than a file (a FIFO, a folder) has its name.
+int OpenReusable(const fs::path& temp, mode_t mode) {
     for (;;) {
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) return -1;
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, mode);
+        if (fd < 0) {
+            if (errno == ENXIO || errno == EISDIR) errno = EWOULDBLOCK;
+            return -1;
+        }
+        struct stat held {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            ::close(fd);
+            errno = EWOULDBLOCK;
+            return -1;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             int error = errno;
             ::close(fd);
@@ -53,11 +64,14 @@ int OpenReusable(const fs::path& temp) {
         }
         // The writer that held it may have renamed it into place meanwhile: then this is the
         // target itself and must not be emptied; open the name again.
-        struct stat held {};
         struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::stat(temp.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-            held.st_dev == named.st_dev) {
-            if (::ftruncate(fd, 0) == 0) return fd;
+        if (::stat(temp.c_str(), &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+            // A killed writer's file keeps the mode it was made with; this write's mode stands.
+            if (::ftruncate(fd, 0) == 0 && ::fchmod(fd, mode) == 0) return fd;
+            int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
         }
         ::close(fd);
     }
@@ -66,16 +80,15 @@ int OpenReusable(const fs::path& temp) {
 
 namespace Files {
 std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError(Describe(path, "cannot open"));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw FileError(Describe(path, "cannot read"));
-    return std::move(bytes).str();
+    FileReader in(path);
+    std::string bytes;
+    char chunk[65536];
+    while (std::size_t got = in.Read(chunk, sizeof chunk)) bytes.append(chunk, got);
+    return bytes;
 }
 
-void WriteAtomically(const fs::path& path, std::string_view bytes) {
-    AtomicFileWriter writer(path);
+void WriteAtomically(const fs::path& path, std::string_view bytes, unsigned mode) {
+    AtomicFileWriter writer(path, mode);
     writer.Write(bytes);
     writer.Commit();
 }
@@ -96,13 +109,18 @@ bool Delete(const fs::path& path) {
 // One temporary name per target, locked while in use: a writer that was killed leaves that one
 // file, which the next write takes over, so crashes never pile up files beside the target. A
 // second live writer of the same target finds it locked and writes under a unique name.
-AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)), temp_(ReusableBeside(target_)) {
-    fd_ = OpenReusable(temp_);
+AtomicFileWriter::AtomicFileWriter(fs::path target, unsigned mode)
+    : target_(std::move(target)), temp_(ReusableBeside(target_)) {
+    struct stat existing {};
+    if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        throw FileError("cannot replace '" + target_.string() + "': not a regular file");
+    fd_ = OpenReusable(temp_, static_cast<mode_t>(mode));
     if (fd_ < 0 && errno == EWOULDBLOCK) {
         temp_ = TemporaryBeside(target_);
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     }
     if (fd_ < 0) throw FileError(Describe(temp_, "cannot create"));
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {

@@ -13,13 +13,19 @@ public:
 };
 
 namespace Files {
-/// The whole file as bytes. Throws FileError when it cannot be read.
+/// Permissions of the player's own files (saves, preferences, their plain temporary files).
+inline constexpr unsigned kPrivateFile = 0600;
+/// Permissions of files anyone may read (screenshots, tools' output in the asset folder).
+inline constexpr unsigned kSharedFile = 0644;
+
+/// The whole of a regular file as bytes. Throws FileError when it cannot be read, also when the
+/// path is a folder, a FIFO or a device.
 std::string ReadAll(const std::filesystem::path& path);
 
 /// Replaces `path` with `bytes` crash-safely: a new file beside it is written, flushed to disk,
 /// renamed over the old one, and the folder is flushed. After a crash the file holds either the
 /// old or the new content, never a mix. Throws FileError; the old file is then untouched.
-void WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
+void WriteAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode = kSharedFile);
 
 bool Exists(const std::filesystem::path& path);
 /// Deletes the file if it exists; returns whether it existed. Throws FileError on failure.
@@ -29,10 +35,12 @@ bool Delete(const std::filesystem::path& path);
 /// Streams a replacement for a file: write chunks, then Commit() to put it in place crash-safely
 /// (flush, rename, flush the folder). Destroyed without Commit() it removes its temporary file
 /// and leaves the old file untouched. The temporary file is ".<name>.tmp" beside the target; a
-/// killed writer's one is taken over by the next write of the same target.
+/// killed writer's one is taken over by the next write of the same target. The new file has
+/// `mode` (less the umask). Only a regular file is ever replaced: with a folder, FIFO or device at
+/// the target, construction throws FileError and leaves it as it is.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::filesystem::path target);
+    explicit AtomicFileWriter(std::filesystem::path target, unsigned mode = Files::kSharedFile);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;

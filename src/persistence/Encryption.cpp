@@ -91,7 +91,7 @@ std::int64_t CopyDecrypted(DecryptingStream& stream, FileWriter& output, Crypto:
 void Encryption::EncryptFile(const std::filesystem::path& inFile, const std::filesystem::path& outFile,
                              std::string_view password) {
     FileReader input(inFile);
-    AtomicFileWriter output(outFile);
+    AtomicFileWriter output(outFile, Files::kPrivateFile);
     const auto length = static_cast<std::int64_t>(input.Size());
     Buffers buffers = MakeBuffers();
     const auto iv = GenerateRandomBytes<16>();
@@ -111,7 +111,7 @@ void Encryption::EncryptFile(const std::filesystem::path& inFile, const std::fil
 void Encryption::DecryptFile(const std::filesystem::path& inFile, const std::filesystem::path& outFile,
                              std::string_view password) {
     FileReader input(inFile);
-    FileWriter output(outFile);
+    FileWriter output(outFile, Files::kPrivateFile);
     Buffers buffers = MakeBuffers();
     Crypto::AesIv iv{};
     Salt salt{};
