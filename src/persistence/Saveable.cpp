@@ -2,10 +2,12 @@
 
 #include <exception>
 
+#include "persistence/CryptoHelpException.h"
 #include "persistence/Encryption.h"
 #include "persistence/SavePassword.h"
 #include "persistence/TextEncryption.h"
 #include "platform/Log.h"
+#include "platform/crypto/CipherError.h"
 #include "platform/files/FileReader.h"
 #include "platform/files/FileWriter.h"
 #include "platform/files/Files.h"
@@ -27,35 +29,88 @@ void Saveable::RemoveStoredFile() {
     if (!_filePath.empty()) Files::Delete(_filePath);
 }
 
+namespace {
+// Removes the plain temporary file on every way out of a save or a load: it holds the record
+// unencrypted (and after a failed check, unverified), so it exists only while one runs.
+struct PlainCopy {
+    const std::filesystem::path& path;
+    ~PlainCopy() {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    }
+};
+}  // namespace
+
 void Saveable::Save(const std::function<void(BinaryWriter&)>& writeAction) {
     if (_filePath.empty() || _tempFilePath.empty()) return;
-    {
-        FileWriter file(_tempFilePath);
-        BinaryWriter writer(file);
-        if (writeAction) writeAction(writer);
-        file.Close();
+    if (storedUnread_) {
+        // Writing now would replace a save this run never read with values that did not come
+        // from it.
+        WarnSaveFailure("the stored file could not be read when the game started, so it is kept as it is");
+        return;
     }
-    Log::Info("Saving..");
-    Encryption::EncryptFile(_tempFilePath, _filePath, Password());
-    Files::Delete(_tempFilePath);
+    PlainCopy plain{_tempFilePath};
+    try {
+        {
+            FileWriter file(_tempFilePath, Files::kPrivateFile);
+            BinaryWriter writer(file);
+            if (writeAction) writeAction(writer);
+            file.Close();
+        }
+        Log::Info("Saving..");
+        Encryption::EncryptFile(_tempFilePath, _filePath, Password());
+    } catch (const FileError& e) {
+        WarnSaveFailure(e.what());
+        return;
+    }
+    if (saveFailing_) Log::Info("Saving " + name() + " works again");
+    saveFailing_ = false;
+}
+
+// A full disk or a read-only folder fails every save of the run: said once, not per change.
+void Saveable::WarnSaveFailure(const std::string& why) {
+    if (saveFailing_) return;
+    saveFailing_ = true;
+    Log::Warning("Cannot save " + name() + ": " + why + ". The game goes on with the value in memory; " +
+                 "the stored file keeps its last saved value.");
+}
+
+// The stored file itself is refused (digest, tag, size, cipher or end of data): it can never be
+// read, so it goes, and the next change writes a fresh one.
+void Saveable::RejectStoredFile(const std::exception& e) {
+    std::error_code ignored;
+    std::filesystem::remove(_filePath, ignored);
+    Log::Warning("An error occured while decrypting the saved file for: " + name() + ". File is deleted." +
+                 "\nError: " + e.what());
 }
 
 void Saveable::Load(const std::function<void(BinaryReader&)>& readAction) {
     if (_filePath.empty() || _tempFilePath.empty() || !Files::Exists(_filePath)) return;
+    PlainCopy plain{_tempFilePath};
     try {
         Encryption::DecryptFile(_filePath, _tempFilePath, Password());
-    } catch (const std::exception& e) {
-        Files::Delete(_filePath);
-        Log::Warning("An error occured while decrypting the saved file for: " + name() + ". File is deleted." +
-                     "\nError: " + e.what());
+    } catch (const FileError& e) {
+        // The stored file could not be read, or the temporary file not written (a full disk, a
+        // read-only folder, something else at its path): the stored file is not at fault.
+        storedUnread_ = true;
+        Log::Warning("Cannot read the saved file for: " + name() + ". File is kept." + "\nError: " + e.what());
+        return;
+    } catch (const CryptoHelpException& e) {
+        RejectStoredFile(e);
+        return;
+    } catch (const Crypto::CipherError& e) {
+        RejectStoredFile(e);
+        return;
+    } catch (const EndOfDataError& e) {
+        RejectStoredFile(e);
         return;
     }
+    storedUnread_ = false;
     {
         FileReader file(_tempFilePath);
         BinaryReader reader(file);
         if (readAction) readAction(reader);
     }
     Log::Info("Loading...");
-    Files::Delete(_tempFilePath);
 }
 }  // namespace MorvGames::SaveSystem

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,7 +12,9 @@ namespace MorvGames::SaveSystem {
 /// Base of data assets that keep a small record across runs: one encrypted file per asset in the
 /// data folder, named by encrypting the asset's name, written on every change and read back when
 /// the asset is enabled. A file that fails to decrypt is deleted with a warning; the asset then
-/// keeps the values it has and the next change writes a fresh file.
+/// keeps the values it has and the next change writes a fresh file. A file that cannot be read
+/// (or whose plain copy cannot be written) is kept, and not overwritten during the run. A save
+/// that cannot be written is reported once and leaves the stored file as it was.
 class Saveable : public DataAsset {
 public:
     /// The save password (see SavePassword()); keys the file names and the file encryption.
@@ -27,13 +30,19 @@ protected:
     /// Sets both paths from the asset's name `s`: <data folder>/<n> and <data folder>/temp<n>.
     void Initialize(const std::string& s);
     /// Writes the plain record with `writeAction` into the temporary file, then encrypts it into
-    /// the stored file (crash-safely). Does nothing before Initialize.
+    /// the stored file (crash-safely). Does nothing before Initialize. File failures are logged
+    /// (once until a save works again), not thrown; a failure of `writeAction` reaches the caller.
     void Save(const std::function<void(BinaryWriter&)>& writeAction);
     /// Decrypts the stored file, if there is one, and reads the record with `readAction`.
     void Load(const std::function<void(BinaryReader&)>& readAction);
 
 private:
+    void WarnSaveFailure(const std::string& why);
+    void RejectStoredFile(const std::exception& e);
+
     std::filesystem::path _filePath;
     std::filesystem::path _tempFilePath;
+    bool storedUnread_ = false;  // the stored file exists but could not be read this run
+    bool saveFailing_ = false;   // the last save failed and has been reported
 };
 }  // namespace MorvGames::SaveSystem

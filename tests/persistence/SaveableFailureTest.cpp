@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "SaveableFixture.h"
 #include "persistence/Encryption.h"
@@ -56,6 +57,7 @@ TEST_P(SaveableBadFiles, AreDeletedWithAWarningAndTheAssetKeepsItsValues) {
     Resource& coins = Asset<Resource>("Coins");
     EXPECT_EQ(coins.Amount(), 3);
     EXPECT_FALSE(Files::Exists(StoredFile("Coins")));
+    EXPECT_EQ(DataFiles(), std::vector<std::string>{}) << "no unverified plain copy is left behind";
     const std::string warning =
         "An error occured while decrypting the saved file for: Coins. File is deleted.\nError: ";
     ASSERT_EQ(log.Count(LogLevel::Warning, warning), 1) << log.Text();
@@ -108,7 +110,7 @@ TEST_F(SaveableFiles, ChangedPasswordNamesOtherFilesAndLeavesTheOldOnesAlone) {
 }
 
 // The record is read as 4 bytes; a shorter one fails in the read, which the engine reports.
-TEST_F(SaveableFiles, ShortRecordFailsTheLoadAndLeavesTheTemporaryFile) {
+TEST_F(SaveableFiles, ShortRecordFailsTheLoadAndRemovesTheTemporaryFile) {
     WriteAssetFile("Coins", kCoins, "Resource");
     Files::WriteAtomically(data / "plain", "abc");
     Encryption::EncryptFile(data / "plain", StoredFile("Coins"), Saveable::Password());
@@ -118,7 +120,7 @@ TEST_F(SaveableFiles, ShortRecordFailsTheLoadAndLeavesTheTemporaryFile) {
     EXPECT_EQ(Asset<Resource>("Coins").Amount(), 3);
     EXPECT_EQ(log.Count(LogLevel::Error, "Coins"), 1) << log.Text();
     EXPECT_FALSE(log.Contains("Loading..."));
-    EXPECT_TRUE(Files::Exists(data / ("temp" + Saveable::FileNameFor("Coins"))));
+    EXPECT_FALSE(Files::Exists(data / ("temp" + Saveable::FileNameFor("Coins"))));
     EXPECT_TRUE(Files::Exists(StoredFile("Coins"))) << "only a failed decryption deletes";
 }
 
