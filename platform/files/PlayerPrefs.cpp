@@ -1,6 +1,10 @@
 #include "platform/files/PlayerPrefs.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/Log.h"
 #include "platform/files/DataFolder.h"
@@ -11,6 +15,7 @@ struct Store {
     nlohmann::json values = nlohmann::json::object();
     bool loaded = false;
     bool dirty = false;
+    std::set<std::string> reportedRange;  // keys whose out-of-range integer has been reported
 };
 
 Store& S() {
@@ -48,10 +53,20 @@ void Put(const std::string& key, nlohmann::json value) {
 }
 }  // namespace
 
+// A stored integer past the 32-bit range (a hand edit, another program) saturates instead of
+// wrapping to a value of the other sign.
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     const auto& v = Loaded().values;
     auto it = v.find(key);
-    return it != v.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+    if (it == v.end() || !it->is_number_integer()) return defaultValue;
+    constexpr auto kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    int value = kMax;
+    if (!it->is_number_unsigned() || it->get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax))
+        value = static_cast<int>(std::clamp<std::int64_t>(it->get<std::int64_t>(), kMin, kMax));
+    if (value != *it && S().reportedRange.insert(key).second)
+        Log::Warning("preference '" + key + "' holds " + it->dump() + ", outside the 32-bit integers; read as " +
+                     std::to_string(value));
+    return value;
 }
 void PlayerPrefs::SetInt(const std::string& key, int value) { Put(key, value); }
 
@@ -84,7 +99,7 @@ void PlayerPrefs::Save() {
     Store& s = S();
     if (!s.dirty) return;
     try {
-        Files::WriteAtomically(StorePath(), s.values.dump(2) + "\n");
+        Files::WriteAtomically(StorePath(), s.values.dump(2) + "\n", Files::kPrivateFile);
         s.dirty = false;
     } catch (const std::exception& e) {
         Log::Error(std::string("cannot save the preference store: ") + e.what());

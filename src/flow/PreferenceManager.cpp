@@ -1,5 +1,9 @@
 #include "flow/PreferenceManager.h"
 
+#include <optional>
+#include <string>
+
+#include "platform/Log.h"
 #include "platform/files/PlayerPrefs.h"
 #include "platform/loop/Engine.h"
 
@@ -18,9 +22,19 @@ void PreferenceManager::RequirePublished() {
     if (!IsPublished()) throw MissingReferenceError("no PreferenceManager has been published");
 }
 
+// Levels count from 1. A smaller stored number (an older build, a hand edit, a damaged store)
+// would make the flow pick the logo or loading scene as a level and load it for ever.
 int PreferenceManager::CurrentLevel() {
     RequirePublished();
-    return PlayerPrefs::GetInt(kLevelKey, 1);
+    const int stored = PlayerPrefs::GetInt(kLevelKey, 1);
+    if (stored >= 1) return stored;
+    static std::optional<int> reported;
+    if (reported != stored) {
+        reported = stored;
+        Log::Warning("the preference store holds " + std::string(kLevelKey) + " " + std::to_string(stored) +
+                     ", below the first level; playing level 1");
+    }
+    return 1;
 }
 
 void PreferenceManager::SetCurrentLevel(int targetValue) {

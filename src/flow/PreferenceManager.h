@@ -9,8 +9,9 @@ class PreferenceManager final : public Component {
 public:
     static inline Ref<PreferenceManager> instance;
 
-    /// The stored level number, 1 when none is stored. Throws MissingReferenceError when no
-    /// preference manager has been published in this run.
+    /// The stored level number, 1 when none is stored; a stored number below 1 reads as 1 (with
+    /// a warning). Throws MissingReferenceError when no preference manager has been published in
+    /// this run.
     static int CurrentLevel();
     /// Stores `targetValue` as the level number (same failure as CurrentLevel).
     static void SetCurrentLevel(int targetValue);

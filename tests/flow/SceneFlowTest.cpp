@@ -5,6 +5,7 @@
 #include "flow/PreferenceManager.h"
 #include "flow/SceneSystem.h"
 #include "platform/Log.h"
+#include "platform/files/Files.h"
 #include "platform/files/PlayerPrefs.h"
 #include "platform/loop/Time.h"
 #include "platform/scenes/Scene.h"
@@ -161,4 +162,39 @@ TEST(SceneFlow, ABuildListWithoutLevelScenesIsReportedNotDividedByZero) {
     game.Seconds(1);
     EXPECT_EQ(ActiveIndex(), 1);
     EXPECT_TRUE(log.Contains("no level scene")) << log.Text();
+}
+
+// What the store hands the flow is outside input: an older build, a hand edit or a damaged file
+// may have put any number there. Below 1 is level 1 with a warning; past the type, the largest.
+TEST(SceneFlow, AStoredLevelOutsideTheLevelNumbersIsClampedWithAWarning) {
+    GameHarness game;
+    WriteFiveScenes(game);
+    ASSERT_TRUE(game.Start(2));
+    struct Case {
+        const char* stored;
+        int level;
+        int scene;
+        bool warns;
+    };
+    for (Case c : {Case{"0", 1, 2, true}, Case{"-4", 1, 2, true}, Case{"-2147483648", 1, 2, true},
+                   Case{"2147483648", 2147483647, 2, true}, Case{"2", 2, 3, false}}) {
+        SCOPED_TRACE(c.stored);
+        Files::WriteAtomically(game.dataDir() / "prefs.json", std::string(R"({"CurrentLevel": )") + c.stored + "}");
+        PlayerPrefs::Reload();
+        LogCapture log;
+        EXPECT_EQ(PreferenceManager::CurrentLevel(), c.level);
+        EXPECT_EQ(SceneSystem::instance->SceneToLoad(), c.scene);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "CurrentLevel"), c.warns ? 1 : 0) << log.Text();
+    }
+}
+
+// A stored 0 once made the loading scene load itself (or the logo) for ever.
+TEST(SceneFlow, AStoredLevelZeroStillReachesTheFirstLevelScene) {
+    GameHarness game;
+    WriteFiveScenes(game);
+    Files::WriteAtomically(game.dataDir() / "prefs.json", R"({"CurrentLevel": 0})");
+    PlayerPrefs::Reload();
+    ASSERT_TRUE(game.Start(0));
+    game.Seconds(2);
+    EXPECT_EQ(ActiveIndex(), 2);
 }
