@@ -1,5 +1,7 @@
 #include "platform/objects/GameObject.h"
 
+#include <vector>
+
 #include "platform/loop/Engine.h"
 #include "platform/loop/internal/Lifecycle.h"
 #include "platform/objects/Transform.h"
@@ -68,9 +70,15 @@ Component* GameObject::AddComponentByName(const std::string& typeName) {
     return component;
 }
 
+// Built once from the root down: prepending name by name costs the square of the depth.
 std::string GameObject::path() const {
-    std::string p = name();
-    for (Transform* t = transform_->parent_; t; t = t->parent_) p = t->gameObject().name() + "/" + p;
+    std::vector<const std::string*> names{&name()};
+    for (Transform* t = transform_->parent_; t; t = t->parent_) names.push_back(&t->gameObject().name());
+    std::string p;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (it != names.rbegin()) p += '/';
+        p += **it;
+    }
     return p;
 }
 

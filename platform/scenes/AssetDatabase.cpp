@@ -13,6 +13,7 @@
 #include "platform/objects/Transform.h"
 #include "platform/scenes/DataAsset.h"
 #include "platform/scenes/Reflection.h"
+#include "platform/scenes/internal/JsonText.h"
 #include "platform/scenes/internal/SceneBuilder.h"
 #include "platform/scenes/internal/SceneLoading.h"
 
@@ -68,6 +69,13 @@ std::string Relative(const fs::path& path) {
     std::error_code ec;
     fs::path rel = fs::relative(path, AssetDatabase::Root(), ec);
     return (ec || rel.empty() ? path : rel).generic_string();
+}
+
+// Whether a path from a data file names something inside the asset folder (checked by name: the
+// folder's own links are the designer's business).
+bool InsideAssetFolder(const std::string& relative) {
+    const fs::path path = fs::path(relative).lexically_normal();
+    return !relative.empty() && path.is_relative() && !path.empty() && *path.begin() != "..";
 }
 
 std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
@@ -143,23 +151,11 @@ std::optional<Json> AssetDatabase::ReadJson(const fs::path& path, std::string& e
         error = e.what();
         return std::nullopt;
     }
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column for the message.
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        error =
-            Relative(path) + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
-        return std::nullopt;
-    }
+    JsonText::Refusal refusal;
+    if (auto doc = JsonText::Parse(text, refusal)) return doc;
+    error = Relative(path) + ": " + refusal.what + " at line " + std::to_string(refusal.line) + ", column " +
+            std::to_string(refusal.column);
+    return std::nullopt;
 }
 
 bool AssetDatabase::LoadBuildList(std::string& error, const std::string& listFile) {
@@ -184,7 +180,12 @@ bool AssetDatabase::ReadBuildList(const std::string& listFile, std::vector<std::
             error = listFile + ": scene entries must be file paths, got " + field_detail::Describe(entry);
             return false;
         }
-        scenePaths.push_back(entry.get<std::string>());
+        const std::string scene = entry.get<std::string>();
+        if (!InsideAssetFolder(scene)) {
+            error = listFile + ": scene entry '" + scene + "' is outside the asset folder";
+            return false;
+        }
+        scenePaths.push_back(scene);
     }
     return true;
 }

@@ -21,11 +21,13 @@ public:
     static void SetRoot(const std::filesystem::path& root);
 
     /// Parses a JSON file; on failure returns nothing and says why in `error`, naming the file
-    /// relative to the asset folder (and the line and column of a syntax error).
+    /// relative to the asset folder and the line and column of the problem: bad syntax, a number
+    /// out of range, a key given twice in one object, nesting deeper than 256 levels.
     static std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, std::string& error);
 
     /// Reads a build list, build.json unless another list file of the asset folder is named:
-    /// {"scenes": ["scenes/Logo.json", ...]}. On failure sets `error` and keeps the list in use.
+    /// {"scenes": ["scenes/Logo.json", ...]}; every entry must lie inside the asset folder. On
+    /// failure sets `error` and keeps the list in use.
     static bool LoadBuildList(std::string& error, const std::string& listFile = "build.json");
     /// Reads the scene paths of a build list file without making it the list in use.
     static bool ReadBuildList(const std::string& listFile, std::vector<std::string>& scenePaths, std::string& error);

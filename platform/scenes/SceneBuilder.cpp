@@ -1,5 +1,7 @@
 #include "platform/scenes/internal/SceneBuilder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "platform/loop/internal/Lifecycle.h"
@@ -96,8 +98,30 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::TakeObjects() {
     return std::move(objects_);
 }
 
+namespace {
+// Objects from the root down to `object`, itself included.
+int DepthOf(const GameObject& object) {
+    int depth = 1;
+    for (const Transform* t = object.transform().parent(); t; t = t->parent()) ++depth;
+    return depth;
+}
+
+// Levels of the hierarchy below and including `root`.
+int HeightOf(const Transform& root) {
+    int height = 0;
+    for (int i = 0; i < root.childCount(); ++i) height = std::max(height, HeightOf(root.GetChild(i)));
+    return height + 1;
+}
+}  // namespace
+
 GameObject* SceneBuilder::BuildNode(const Json& node, GameObject* parent) {
     const std::string parentPath = parent ? parent->path() + "/" : "";
+    const int depth = parent ? DepthOf(*parent) + 1 : 1;
+    if (depth > kMaxObjectDepth) {
+        Error({parentPath.substr(0, parentPath.size() - 1)},
+              "the object tree is deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return nullptr;
+    }
     if (!node.is_object()) {
         Error({parentPath.empty() ? "" : parentPath.substr(0, parentPath.size() - 1)},
               "an object must be a JSON object, got " + field_detail::Describe(node));
@@ -127,6 +151,9 @@ GameObject* SceneBuilder::BuildNode(const Json& node, GameObject* parent) {
     if (auto it = node.find("instance"); it != node.end()) {
         try {
             const GameObject& original = assets_.Template(it->get<std::string>());
+            if (depth - 1 + HeightOf(original.transform()) > kMaxObjectDepth)
+                throw DataError("with template '" + it->get<std::string>() + "' the object tree is deeper than " +
+                                std::to_string(kMaxObjectDepth) + " levels");
             auto copies = Cloning::CloneHierarchy(original);
             object = copies.front().get();
             for (auto& copy : copies) {
@@ -162,8 +189,11 @@ GameObject* SceneBuilder::BuildNode(const Json& node, GameObject* parent) {
             Error(where, "\"active\" must be true or false");
     }
     if (auto it = node.find("layer"); it != node.end()) {
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32)
-            object->layer_ = it->get<int>();
+        // Compared in 64 bits: 4294967298 must not pass as the 2 it becomes in an int.
+        if (it->is_number_integer() &&
+            (it->is_number_unsigned() ? it->get<std::uint64_t>() < 32
+                                      : it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() < 32))
+            object->layer_ = static_cast<int>(it->get<std::int64_t>());
         else
             Error(where, "\"layer\" must be an integer from 0 to 31");
     }

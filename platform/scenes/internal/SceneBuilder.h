@@ -18,6 +18,9 @@ class GameObject;
 /// with any problem the built objects are discarded.
 class SceneBuilder final : public ReadContext {
 public:
+    /// Deepest object tree a file may build (templates it instantiates included).
+    static constexpr int kMaxObjectDepth = 100;
+
     /// Builds from `file` (named in messages), taking templates and data assets from `assets`.
     SceneBuilder(std::string file, AssetSource& assets) : file_(std::move(file)), assets_(assets) {}
     ~SceneBuilder() override;
