@@ -82,7 +82,8 @@ protected:
     virtual void OnJointBreak(float /*breakForce*/) {}
     virtual void OnApplicationQuit() {}
     /// Checks the values a data file gave this component, once every reference of the file is
-    /// resolved; throw DataError to refuse the file (the loader names file, object and component).
+    /// resolved; throw DataError to refuse the file (the loader names file, object and component),
+    /// or FieldError to name the field as well.
     virtual void ValidateLoaded() const {}
 
 private:

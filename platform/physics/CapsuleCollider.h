@@ -8,6 +8,8 @@ class CapsuleCollider final : public Collider {
 public:
     CapsuleCollider();
     static void Reflect(Fields<CapsuleCollider>& f);
+    /// Refuses a negative or non-finite radius from a data file.
+    void ValidateLoaded() const override;
 
     float radius() const { return radius_; }
     void setRadius(float radius);

@@ -7,6 +7,8 @@ class SphereCollider final : public Collider {
 public:
     SphereCollider();
     static void Reflect(Fields<SphereCollider>& f);
+    /// Refuses a negative or non-finite radius from a data file.
+    void ValidateLoaded() const override;
 
     float radius() const { return radius_; }
     void setRadius(float radius);

@@ -56,7 +56,7 @@ void ParticleEffect::Stop(bool clear) {
 }
 
 void ParticleEffect::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles_; ++i) EmitOne();
 }
 
 float ParticleEffect::NextUnit() {
@@ -96,9 +96,17 @@ void ParticleEffect::Simulate(float dt) {
             emitting_ = false;
         }
         emitCarry_ += rateOverTime_ * std::max(emitTime, 0.0f);
-        const int due = static_cast<int>(emitCarry_);
-        emitCarry_ -= static_cast<float>(due);
-        Emit(due);
+        // No more than there is room for: a huge rate (or a carry grown past an int) emits a full
+        // effect, and what is left over is dropped rather than converted.
+        const float room = static_cast<float>(maxParticles_ - static_cast<int>(particles_.size()));
+        if (!(emitCarry_ < room)) {
+            Emit(static_cast<int>(room));
+            emitCarry_ = 0.0f;
+        } else {
+            const int due = emitCarry_ > 0.0f ? static_cast<int>(emitCarry_) : 0;
+            emitCarry_ -= static_cast<float>(due);
+            Emit(due);
+        }
     }
     glm::vec3 gravity(0.0f, -9.81f * gravityModifier_, 0.0f);
     if (space_ == SimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);

@@ -87,7 +87,7 @@ glm::vec4 ReadVector(const Json& j, int size) {
     glm::vec4 v(0.0f);
     for (int i = 0; i < size; ++i) {
         if (!j[static_cast<std::size_t>(i)].is_number()) Fail("a list of " + std::to_string(size) + " numbers", j);
-        v[i] = j[static_cast<std::size_t>(i)].get<float>();
+        v[i] = ReadFloat(j[static_cast<std::size_t>(i)]);  // range-checked: 1e300 is no float
     }
     return v;
 }

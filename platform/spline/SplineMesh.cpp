@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "platform/Log.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -20,6 +22,25 @@ void SplineMesh::ValidateLoaded() const {
     if (!spline_) throw DataError("a path mesh needs a path ('spline')");
     if (shape_.size() < 2) throw DataError("the cross-section ('shape') needs at least two points");
     if (!(spacing_ > 0.0f)) throw DataError("'spacing' must be above 0");
+    const double triangles = 2.0 * std::max(0.0, RingCount() - 1.0) * double(shape_.size() - 1);
+    if (!(triangles <= kMaxTriangles)) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "the path '%s' is %.6g long: swept every %g ('spacing') with %zu cross-section points that is "
+                      "%.6g triangles, more than the %.0f a path mesh may have",
+                      spline_->gameObject().path().c_str(), spline_->CalculateLength(), double(spacing_), shape_.size(),
+                      triangles, kMaxTriangles);
+        throw DataError(text);
+    }
+}
+
+// In doubles: a long path over a small spacing is more rings than an int holds.
+double SplineMesh::RingCount() const {
+    if (!spline_) return 0.0;
+    const double length = spline_->CalculateLength();
+    if (!(length > 0.0)) return 0.0;
+    const float spacing = spacing_ > 0.0f ? spacing_ : 0.5f;
+    return std::max(2.0, std::ceil(length / spacing) + 1.0);
 }
 
 void SplineMesh::Awake() { Rebuild(); }
@@ -41,9 +62,14 @@ void SplineMesh::Rebuild() {
 void SplineMesh::Sweep(Mesh& m) const {
     if (!spline_ || shape_.size() < 2) return;
     const double length = spline_->CalculateLength();
-    if (length <= 0.0) return;
-    const float spacing = spacing_ > 0.0f ? spacing_ : 0.5f;
-    const int rings = std::max(2, static_cast<int>(std::ceil(length / spacing)) + 1);
+    const double ringCount = RingCount();
+    if (ringCount < 2.0) return;
+    // Set in code past what a scene file may ask for: refused the same way, with a message.
+    if (!(2.0 * (ringCount - 1.0) * double(shape_.size() - 1) <= kMaxTriangles)) {
+        Log::Error(describe() + ": the path is too long for its spacing; the mesh stays empty");
+        return;
+    }
+    const int rings = static_cast<int>(ringCount);
     for (int i = 0; i < rings; ++i) {
         const double percent = double(i) / double(rings - 1);
         // Evaluate clamps or wraps; at 1 a closed path wraps to 0, so its last ring closes the loop.

@@ -38,6 +38,10 @@ public:
     SplinePath* spline() const { return spline_.get(); }
     void setSpline(SplinePath* path) { spline_ = path; }
 
+    /// The most triangles one path mesh may have: the collider's mesh tree stops working past a
+    /// few million, and memory and build time grow with them.
+    static constexpr double kMaxTriangles = 500000;
+
 protected:
     void Awake() override;
     void ValidateLoaded() const override;
@@ -47,6 +51,8 @@ private:
     std::vector<glm::vec2> shape_{{-2.0f, 0.5f}, {-2.0f, 0.0f}, {2.0f, 0.0f}, {2.0f, 0.5f}};
     float spacing_ = 0.5f;
     std::vector<SizeModifierKey> keys_;
+    /// Rings the sweep takes along the path; 0 when the path has no length.
+    double RingCount() const;
     void Sweep(Mesh& m) const;
     void AddRing(Mesh& m, const SplineSample& at, double widthScale, float along) const;
     std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();

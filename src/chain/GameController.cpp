@@ -48,6 +48,13 @@ void GameController::Reflect(Fields<GameController>& f) {
         .Field("_speedLineParticle", &GameController::_speedLineParticle);
 }
 
+// Every frame divides the follow speed by `_maxSpeed`: 0 would send NaN into every ball's drive.
+void GameController::ValidateLoaded() const {
+    if (!(_maxSpeed > 0.0f) || !std::isfinite(_maxSpeed))
+        throw FieldError("_maxSpeed", "must be a number above 0 (the speed is divided by it)");
+    if (_startingBallCount < 0) throw FieldError("_startingBallCount", "must be 0 or more");
+}
+
 void GameController::Awake() {
     instance = this;
     _boxCollider = GetComponent<BoxCollider>();

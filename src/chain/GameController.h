@@ -46,6 +46,8 @@ public:
     float speed() const { return _speed; }
     float springMultiplier() const { return _springMultiplier; }
 
+    void ValidateLoaded() const override;
+
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -102,6 +102,9 @@ void SphereCollider::Reflect(Fields<SphereCollider>& f) {
     ReflectCommon(f);
     f.Field("radius", &SphereCollider::radius_);
 }
+void SphereCollider::ValidateLoaded() const {
+    if (!(radius_ >= 0.0f) || !Finite(radius_)) throw FieldError("radius", "must be a number of 0 or more");
+}
 void SphereCollider::setRadius(float radius) {
     if (!Finite(radius)) return Log::Error(describe() + ": radius must be finite; it stays as it was");
     if (radius == radius_) return;
@@ -114,6 +117,10 @@ void CapsuleCollider::Reflect(Fields<CapsuleCollider>& f) {
     ReflectCommon(f);
     f.Field("radius", &CapsuleCollider::radius_).Field("height", &CapsuleCollider::height_);
     f.Field("direction", &CapsuleCollider::direction_);
+}
+void CapsuleCollider::ValidateLoaded() const {
+    if (!(radius_ >= 0.0f) || !Finite(radius_)) throw FieldError("radius", "must be a number of 0 or more");
+    if (!(height_ >= 0.0f) || !Finite(height_)) throw FieldError("height", "must be a number of 0 or more");
 }
 void CapsuleCollider::setRadius(float radius) {
     if (!Finite(radius)) return Log::Error(describe() + ": radius must be finite; it stays as it was");

@@ -1,0 +1,160 @@
+// The shipped asset folder with one thing changed, checked the way --validate checks it: every
+// change the game cannot live with is refused with the file and the place, and nothing crashes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/files/Files.h"
+#include "platform/scenes/AssetDatabase.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+// A copy of the shipped assets to change, made the asset folder while it lives.
+class MutatedAssets {
+public:
+    MutatedAssets() {
+        fs::copy(BALLCHAIN_ASSET_DIR, copy_.path(), fs::copy_options::recursive);
+        AssetDatabase::SetRoot(copy_.path());
+        Log::SetEcho(false);
+    }
+    ~MutatedAssets() {
+        AssetDatabase::SetRoot(BALLCHAIN_ASSET_DIR);
+        Log::SetEcho(true);
+    }
+    const fs::path& root() const { return copy_.path(); }
+
+    void Write(const std::string& file, const std::string& text) { Files::WriteAtomically(copy_ / file, text); }
+
+    // Sets `field` of the first component of type `type` on the object named `object`.
+    void SetField(const std::string& file, const std::string& object, const std::string& type, const std::string& field,
+                  const Json& value) {
+        Json doc = Json::parse(Files::ReadAll(copy_ / file));
+        Json* component = nullptr;
+        std::function<void(Json&)> walk = [&](Json& node) {
+            if (component || !node.is_object()) return;
+            if (node.value("name", node.value("instance", "")) == object && node.contains("components"))
+                for (Json& c : node["components"])
+                    if (c.value("type", "") == type && !component) component = &c;
+            if (node.contains("children"))
+                for (Json& child : node["children"]) walk(child);
+        };
+        if (doc.contains("objects"))
+            for (Json& node : doc["objects"]) walk(node);
+        else
+            walk(doc);
+        ASSERT_NE(component, nullptr) << file << " has no " << type << " on '" << object << "'";
+        if (field.empty()) return;
+        (*component)[field] = value;
+        Write(file, doc.dump(2));
+    }
+
+    // Sets a key of the object node named `object` itself ("layer", "children", ...).
+    void SetNodeKey(const std::string& file, const std::string& object, const std::string& key, const Json& value) {
+        Json doc = Json::parse(Files::ReadAll(copy_ / file));
+        for (Json& node : doc["objects"])
+            if (node.value("name", "") == object) {
+                node[key] = value;
+                Write(file, doc.dump(2));
+                return;
+            }
+        FAIL() << file << " has no top-level object '" << object << "'";
+    }
+
+private:
+    TempDir copy_;
+};
+
+std::string Problems(const std::vector<std::string>& problems) {
+    std::string all;
+    for (const std::string& p : problems) all += p + "\n";
+    return all;
+}
+
+struct Mutation {
+    const char* name;
+    std::function<void(MutatedAssets&)> change;
+    std::vector<std::string> expected;  // each is part of one reported problem
+};
+
+std::string Nested(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+const Mutation kMutations[] = {
+    // Values that every later frame would divide by, or build from.
+    {"MaxSpeedZero",
+     [](MutatedAssets& a) { a.SetField("scenes/RigLevel.json", "Chain", "GameController", "_maxSpeed", 0); },
+     {"scenes/RigLevel.json: object 'Chain', component 'GameController', field '_maxSpeed'"}},
+    {"MaxSpeedNegative",
+     [](MutatedAssets& a) { a.SetField("scenes/RigLevel.json", "Chain", "GameController", "_maxSpeed", -3); },
+     {"component 'GameController', field '_maxSpeed'"}},
+    {"NegativeStartingBalls",
+     [](MutatedAssets& a) { a.SetField("scenes/RigLevel.json", "Chain", "GameController", "_startingBallCount", -1); },
+     {"component 'GameController', field '_startingBallCount'"}},
+    {"NegativeBallRadius",
+     [](MutatedAssets& a) { a.SetField("templates/Ball.json", "Ball", "SphereCollider", "radius", -0.5); },
+     {"templates/Ball.json", "component 'SphereCollider', field 'radius'"}},
+    {"LayerPastTheType",
+     [](MutatedAssets& a) { a.SetNodeKey("scenes/RigLevel.json", "Track", "layer", 4294967298ll); },
+     {"scenes/RigLevel.json: object 'Track'", "\"layer\" must be an integer from 0 to 31"}},
+    {"TrackPointFarAway",
+     [](MutatedAssets& a) {
+         a.SetField("scenes/RigLevel.json", "Track", "SplinePath", "points", Json::array({{0, 0, 0}, {0, 0, 100000}}));
+     },
+     {"scenes/RigLevel.json: object 'Track', component 'SplineMesh'", "long"}},
+    {"TrackSpacingTiny",
+     [](MutatedAssets& a) { a.SetField("scenes/RigLevel.json", "Track", "SplineMesh", "spacing", 1e-6); },
+     {"component 'SplineMesh'", "spacing"}},
+    // Files the reader cannot take as they are.
+    {"NumberOverflowInAScene",
+     [](MutatedAssets& a) { a.Write("scenes/Logo.json", "[1e999]"); },
+     {"scenes/Logo.json", "line 1, column"}},
+    {"NumberOverflowInATemplate",
+     [](MutatedAssets& a) {
+         a.Write("templates/Ball.json", "{\n  \"name\": \"Ball\",\n  \"position\": [0, 1e999, 0]\n}");
+     },
+     {"templates/Ball.json", "line 3, column"}},
+    {"NumberOverflowInADataAsset",
+     [](MutatedAssets& a) { a.Write("data/BallRed.json", R"({"type": 1e999})"); },
+     {"data/BallRed.json", "line 1, column"}},
+    {"DuplicateKey",
+     [](MutatedAssets& a) { a.Write("scenes/Logo.json", "{\"name\": \"Logo\",\n \"objects\": [], \"objects\": []}"); },
+     {"scenes/Logo.json", "duplicate key 'objects'", "line 2"}},
+    {"BuildListLeavesTheAssetFolder",
+     [](MutatedAssets& a) { a.Write("build.json", R"({"scenes": ["scenes/Logo.json", "../../../../etc/hostname"]})"); },
+     {"build.json", "'../../../../etc/hostname' is outside the asset folder"}},
+    {"BuildListAbsolutePath",
+     [](MutatedAssets& a) { a.Write("build.json", R"({"scenes": ["scenes/Logo.json", "/etc/hostname"]})"); },
+     {"build.json", "'/etc/hostname' is outside the asset folder"}},
+    {"DeepObjectTree",
+     [](MutatedAssets& a) { a.Write("scenes/Logo.json", Nested(4000)); },
+     {"scenes/Logo.json", "deeper than"}},
+};
+}  // namespace
+
+class ShippedAssetMutation : public testing::TestWithParam<Mutation> {};
+
+TEST_P(ShippedAssetMutation, IsRefusedNamingTheFileAndThePlace) {
+    MutatedAssets assets;
+    ASSERT_EQ(Problems(AssetDatabase::ValidateAll()), "") << "the shipped assets are valid to begin with";
+    AssetDatabase::SetRoot(assets.root());
+    GetParam().change(assets);
+    if (testing::Test::HasFatalFailure()) return;
+    const std::string problems = Problems(AssetDatabase::ValidateAll());
+    for (const std::string& part : GetParam().expected)
+        EXPECT_NE(problems.find(part), std::string::npos) << part << "\n" << problems;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ShippedAssetMutation, testing::ValuesIn(kMutations),
+                         [](const testing::TestParamInfo<Mutation>& param) { return std::string(param.param.name); });
