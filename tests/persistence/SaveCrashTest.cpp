@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
+#include <string>
 
 #include "SaveableFixture.h"
 #include "persistence/Resource.h"
@@ -47,7 +49,11 @@ using SaveCrash = SaveableFixture;
 TEST_F(SaveCrash, KilledSavesLeaveTheOldOrTheNewValue) {
     WriteAssetFile("Coins", R"("minimum": 0, "amount": 0)", "Resource");
     const long saveTime = SaveMicroseconds(Asset<Resource>("Coins"));
-    const unsigned seed = std::random_device{}();
+    // A fresh seed each run, printed with any failure; BALLCHAIN_TEST_SEED replays one.
+    const char* given = std::getenv("BALLCHAIN_TEST_SEED");
+    const auto seed =
+        given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with BALLCHAIN_TEST_SEED=" + std::to_string(seed) + ")");
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> delay(0, 3 * saveTime);
     RecordProperty("seed", std::to_string(seed));
