@@ -1,5 +1,6 @@
 // The ballchain-save program run as its users run it, on a data folder made by the game's assets.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -112,4 +113,69 @@ TEST_F(SaveTool, VerifyAndDecryptReportTheExactFailure) {
     EXPECT_EQ(Tool("decrypt " + Quote(assets / "sealed") + " " + Quote(assets / "out")).status, 0);
     EXPECT_EQ(Files::ReadAll(assets / "out"), "any bytes at all");
     EXPECT_EQ(Tool("frobnicate").status, 2);
+}
+
+// The preference store, a readme, a folder: each is named for what it is, never reported as a
+// save that fails to decrypt; verify fails only for a damaged save.
+TEST_F(SaveTool, FilesThatAreNoSavesAreReportedAsWhatTheyAre) {
+    Files::WriteAtomically(data / "prefs.json", R"({"CurrentLevel": 3})");
+    Files::WriteAtomically(data / "prefs.json.damaged", "{\"CurrentLev");
+    Files::WriteAtomically(data / "readme.txt", std::string(96, 'r'));
+    fs::create_directory(data / "notes");
+    std::string damaged = Files::ReadAll(StoredFile("Level"));
+    damaged[60] ^= 1;
+    Files::WriteAtomically(StoredFile("Level"), damaged);
+
+    Result list = Tool("list " + Quote(data.path()));
+    EXPECT_EQ(list.status, 0) << list.out;
+    EXPECT_TRUE(Has(LineOf(list.out, "prefs.json "), "the preference store")) << list.out;
+    EXPECT_TRUE(Has(LineOf(list.out, "prefs.json.damaged "), "damaged preference store")) << list.out;
+    EXPECT_TRUE(Has(LineOf(list.out, "readme.txt "), "not a save file")) << list.out;
+    EXPECT_TRUE(Has(LineOf(list.out, "notes "), "a folder")) << list.out;
+    for (const char* other : {"prefs.json ", "readme.txt ", "notes "}) {
+        EXPECT_FALSE(Has(LineOf(list.out, other), "destroyed")) << list.out;
+        EXPECT_FALSE(Has(LineOf(list.out, other), "cipher")) << list.out;
+    }
+
+    struct Case {
+        fs::path file;
+        int status;
+        const char* says;
+    };
+    for (const Case& c : {Case{data / "prefs.json", 0, "not a save file (the preference store)"},
+                          Case{data / "readme.txt", 0, "not a save file"}, Case{data / "notes", 0, "not a save file"},
+                          Case{StoredFile("Coins"), 0, ": ok"}, Case{StoredFile("Level"), 1, "File destroyed"},
+                          Case{data / "missing", 2, "no such file"}}) {
+        Result verify = Tool("verify " + Quote(c.file));
+        EXPECT_EQ(verify.status, c.status) << c.file << "\n" << verify.out;
+        EXPECT_TRUE(Has(verify.out, c.says)) << c.file << "\n" << verify.out;
+    }
+}
+
+// A failed decrypt leaves OUT as it was and removes only what the tool itself made.
+TEST_F(SaveTool, DecryptNeverDestroysItsOutput) {
+    std::string damaged = Files::ReadAll(StoredFile("Level"));
+    damaged[60] ^= 1;
+    Files::WriteAtomically(data / "damaged", damaged);
+    Files::WriteAtomically(assets / "unrelated", "keep me");
+    ASSERT_EQ(::mkfifo((assets / "fifo").c_str(), 0600), 0);
+    const fs::path coins = StoredFile("Coins");
+    const fs::path coinsAgain = data / "." / coins.filename();
+
+    struct Case {
+        const char* what;
+        fs::path in, out;
+    };
+    for (const Case& c : {Case{"OUT is IN", coins, coins}, Case{"OUT is IN by another name", coins, coinsAgain},
+                          Case{"IN does not verify", data / "damaged", assets / "unrelated"},
+                          Case{"OUT is a FIFO", coins, assets / "fifo"}}) {
+        SCOPED_TRACE(c.what);
+        const auto dataBefore = Snapshot(data.path());
+        Result decrypt = Tool("decrypt " + Quote(c.in) + " " + Quote(c.out));
+        EXPECT_NE(decrypt.status, 0) << decrypt.out;
+        EXPECT_EQ(Snapshot(data.path()), dataBefore);
+        EXPECT_EQ(Files::ReadAll(assets / "unrelated"), "keep me");
+        EXPECT_EQ(fs::status(assets / "fifo").type(), fs::file_type::fifo);
+        EXPECT_EQ(StoredValue("Coins"), 42);
+    }
 }

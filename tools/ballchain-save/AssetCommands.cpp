@@ -1,6 +1,4 @@
 // list and show: the files of a data folder seen as the assets they belong to.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,18 +9,16 @@
 #include <vector>
 
 #include "AssetCatalog.h"
+#include "Classify.h"
 #include "Commands.h"
 #include "Failure.h"
-#include "persistence/Encryption.h"
-#include "persistence/SavePassword.h"
+#include "Verdict.h"
 #include "platform/files/Files.h"
 #include "platform/files/LittleEndian.h"
 #include "platform/loop/Application.h"
 #include "platform/scenes/AssetDatabase.h"
 
 namespace fs = std::filesystem;
-using MorvGames::SaveSystem::Encryption;
-using MorvGames::SaveSystem::SavePassword;
 
 namespace SaveTool {
 namespace {
@@ -31,33 +27,6 @@ const std::map<std::string, std::vector<std::string>> kRecordFields = {
     {"Resource", {"amount"}},
     {"LevelProgression", {"currentLevel"}},
 };
-
-// Decrypts `file` into memory through a scratch file outside the data folder, made readable by
-// this user only before the plain record goes into it.
-std::string DecryptToMemory(const fs::path& file) {
-    std::string scratch = (fs::temp_directory_path() / "ballchain-save-show-XXXXXX").string();
-    int fd = ::mkstemp(scratch.data());
-    if (fd < 0) throw FileError("cannot create a scratch file in " + fs::temp_directory_path().string());
-    ::close(fd);
-    struct Remove {
-        fs::path path;
-        ~Remove() {
-            std::error_code ignored;
-            fs::remove(path, ignored);
-        }
-    } cleanup{scratch};
-    Encryption::DecryptFile(file, scratch, SavePassword());
-    return Files::ReadAll(scratch);
-}
-
-std::string Verdict(const fs::path& file) {
-    try {
-        Encryption::DecryptFile(file, "/dev/null", SavePassword());
-        return "ok";
-    } catch (...) {
-        return DescribeFailure(std::current_exception());
-    }
-}
 
 std::string Describe(const std::optional<KnownAsset>& asset) {
     return asset ? asset->name + " (" + asset->type + ")" : "?";
@@ -88,6 +57,8 @@ void PrintFields(const KnownAsset& asset, const std::string& record) {
 }
 }  // namespace
 
+// Every file of the folder, as what it is: saves with their verdict, everything else by kind,
+// never as a save that fails to decrypt.
 int List(const std::vector<std::string>& args) {
     const fs::path folder = args.empty() ? Application::defaultPersistentDataPath() : fs::path(args[0]);
     if (!fs::is_directory(folder)) {
@@ -95,19 +66,22 @@ int List(const std::vector<std::string>& args) {
         return 1;
     }
     AssetCatalog catalog(AssetDatabase::Root());
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        std::string role;
-        auto owner = catalog.Owner(file.filename().string(), role);
-        if (!owner && role != "stored") continue;
-        std::string state = role == "stored"      ? Verdict(file)
-                            : role == "temporary" ? "plain temporary file of a save"
-                                                  : "unfinished replacement";
-        std::printf("%-40s %-32s %s\n", file.filename().string().c_str(), Describe(owner).c_str(), state.c_str());
+    std::vector<fs::directory_entry> entries;
+    for (const auto& entry : fs::directory_iterator(folder)) entries.push_back(entry);
+    std::sort(entries.begin(), entries.end());
+    for (const fs::directory_entry& entry : entries) {
+        std::error_code ec;
+        const std::string name = entry.path().filename().string();
+        std::string state;
+        std::optional<KnownAsset> owner;
+        if (!entry.is_regular_file(ec)) {
+            state = entry.is_directory(ec) ? "a folder, not a save file" : "not a regular file, not a save file";
+        } else {
+            const Classification what = Classify(catalog, name, entry.file_size(ec));
+            owner = what.owner;
+            state = what.kind == FileKind::Save ? Verdict(entry.path()) : what.description;
+        }
+        std::printf("%-40s %-32s %s\n", name.c_str(), Describe(owner).c_str(), state.c_str());
     }
     return 0;
 }
