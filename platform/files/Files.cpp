@@ -93,6 +93,25 @@ void WriteAtomically(const fs::path& path, std::string_view bytes, unsigned mode
     writer.Commit();
 }
 
+fs::path SetAside(const fs::path& path, const std::string& suffix) {
+    for (int n = 1; n < 10000; ++n) {
+        fs::path aside = path.string() + suffix + (n == 1 ? "" : "." + std::to_string(n));
+        // Checked by name: one game writes its data folder, and every platform has rename.
+        if (Exists(aside)) continue;
+        if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        break;
+    }
+    throw FileError(Describe(path, "cannot set aside"));
+}
+
+std::optional<FileStamp> StampOf(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size),
+                     static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+}
+
 bool Exists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(path, ec);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,7 +13,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// What tells one version of a file from another: where it lives (device, inode), its size and
+/// its last change. A write or a replacement by another program changes it.
+struct FileStamp {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t changed = 0;  // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
 namespace Files {
+/// The stamp of the file at `path` now, or nothing when there is none.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+
 /// Permissions of the player's own files (saves, preferences, their plain temporary files).
 inline constexpr unsigned kPrivateFile = 0600;
 /// Permissions of files anyone may read (screenshots, tools' output in the asset folder).
@@ -26,6 +38,11 @@ std::string ReadAll(const std::filesystem::path& path);
 /// renamed over the old one, and the folder is flushed. After a crash the file holds either the
 /// old or the new content, never a mix. Throws FileError; the old file is then untouched.
 void WriteAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode = kSharedFile);
+
+/// Renames `path` aside to `<path><suffix>`, or `<path><suffix>.2`, `.3`, ... when that name is
+/// taken, so that no earlier file set aside is ever replaced. Returns the new name. Throws
+/// FileError when it cannot be renamed.
+std::filesystem::path SetAside(const std::filesystem::path& path, const std::string& suffix);
 
 bool Exists(const std::filesystem::path& path);
 /// Deletes the file if it exists; returns whether it existed. Throws FileError on failure.
