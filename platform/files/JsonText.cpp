@@ -1,4 +1,4 @@
-#include "platform/scenes/internal/JsonText.h"
+#include "platform/files/internal/JsonText.h"
 
 #include <iterator>
 #include <set>

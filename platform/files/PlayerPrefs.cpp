@@ -1,6 +1,8 @@
 #include "platform/files/PlayerPrefs.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -9,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/Files.h"
+#include "platform/files/internal/JsonText.h"
 
 namespace {
 struct Store {
@@ -16,6 +19,10 @@ struct Store {
     bool loaded = false;
     bool dirty = false;
     std::set<std::string> reportedRange;  // keys whose out-of-range integer has been reported
+    bool keepFile = false;                // the file could not be read: it is never written over this run
+    bool failing = false;                 // the last save failed and has been reported
+    std::chrono::steady_clock::time_point retryAt{};
+    std::chrono::seconds backoff{1};
 };
 
 Store& S() {
@@ -32,16 +39,36 @@ Store& Loaded() {
     s.values = nlohmann::json::object();
     const auto path = StorePath();
     if (!Files::Exists(path)) return s;
+    std::string text;
     try {
-        auto parsed = nlohmann::json::parse(Files::ReadAll(path));
-        if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
-        s.values = std::move(parsed);
-    } catch (const std::exception& e) {
-        // Keep the damaged file for inspection; start from defaults rather than fail the game.
-        Log::Warning("preference store '" + path.string() + "' is unreadable (" + e.what() +
-                     "); starting with defaults");
-        std::error_code ignored;
-        std::filesystem::rename(path, path.string() + ".damaged", ignored);
+        text = Files::ReadAll(path);
+    } catch (const FileError& e) {
+        // Not the store's content at fault (a folder or FIFO in its place, no permission): kept
+        // as it is, and not written over with defaults.
+        s.keepFile = true;
+        Log::Warning("preference store '" + path.string() + "' cannot be read (" + e.what() +
+                     "); starting with defaults, and it is kept as it is");
+        return s;
+    }
+    JsonText::Refusal refusal;
+    auto parsed = JsonText::Parse(text, refusal);
+    if (parsed && parsed->is_object()) {
+        s.values = std::move(*parsed);
+        return s;
+    }
+    const std::string why = parsed ? "not a JSON object"
+                                   : refusal.what + " at line " + std::to_string(refusal.line) + ", column " +
+                                         std::to_string(refusal.column);
+    // Kept for inspection under a name of its own (an earlier damaged store keeps its name); the
+    // game starts from defaults rather than fail.
+    try {
+        const auto aside = Files::SetAside(path, ".damaged");
+        Log::Warning("preference store '" + path.string() + "' is unreadable (" + why +
+                     "); starting with defaults, the damaged file is kept as '" + aside.filename().string() + "'");
+    } catch (const FileError& e) {
+        s.keepFile = true;
+        Log::Warning("preference store '" + path.string() + "' is unreadable (" + why +
+                     "); starting with defaults, and it is kept as it is (" + e.what() + ")");
     }
     return s;
 }
@@ -73,7 +100,9 @@ void PlayerPrefs::SetInt(const std::string& key, int value) { Put(key, value); }
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     const auto& v = Loaded().values;
     auto it = v.find(key);
-    return it != v.end() && it->is_number_float() ? it->get<float>() : defaultValue;
+    if (it == v.end() || !it->is_number_float()) return defaultValue;
+    const double stored = it->get<double>();  // a double past the float range is no float value
+    return std::abs(stored) <= std::numeric_limits<float>::max() ? static_cast<float>(stored) : defaultValue;
 }
 void PlayerPrefs::SetFloat(const std::string& key, float value) { Put(key, static_cast<double>(value)); }
 
@@ -95,14 +124,32 @@ void PlayerPrefs::DeleteAll() {
     S().dirty = true;
 }
 
+// A full disk or a read-only folder fails every save: reported once, retried after a growing
+// pause (1 s, doubling to a minute) instead of every frame, and the old file stays as it was.
 void PlayerPrefs::Save() {
     Store& s = S();
     if (!s.dirty) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (s.keepFile) {
+        if (!s.failing)
+            Log::Warning("preference changes are not saved: the store could not be read at the start and is kept");
+        s.failing = true;
+        return;
+    }
+    if (s.failing && now < s.retryAt) return;
     try {
         Files::WriteAtomically(StorePath(), s.values.dump(2) + "\n", Files::kPrivateFile);
         s.dirty = false;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("cannot save the preference store: ") + e.what());
+        if (s.failing) Log::Info("the preference store is saved again");
+        s.failing = false;
+        s.backoff = std::chrono::seconds(1);
+    } catch (const FileError& e) {
+        if (!s.failing)
+            Log::Warning(std::string("cannot save the preference store (") + e.what() +
+                         "); trying again now and then, the stored file keeps its values");
+        s.failing = true;
+        s.retryAt = now + s.backoff;
+        s.backoff = std::min(s.backoff * 2, std::chrono::seconds(60));
     }
 }
 

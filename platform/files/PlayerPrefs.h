@@ -14,7 +14,8 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    /// Writes pending changes now. A failed write is logged and retried at the next save.
+    /// Writes pending changes now. A failed write is reported once and retried after a pause
+    /// that grows to a minute; a store that could not be read at the start is never written over.
     static void Save();
     /// Forgets the in-memory values and reads the store of the current data folder.
     static void Reload();

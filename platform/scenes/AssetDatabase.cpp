@@ -8,12 +8,12 @@
 
 #include "platform/Log.h"
 #include "platform/files/Files.h"
+#include "platform/files/internal/JsonText.h"
 #include "platform/loop/internal/Lifecycle.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
 #include "platform/scenes/DataAsset.h"
 #include "platform/scenes/Reflection.h"
-#include "platform/scenes/internal/JsonText.h"
 #include "platform/scenes/internal/SceneBuilder.h"
 #include "platform/scenes/internal/SceneLoading.h"
 

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/files/Files.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
+#include "support/FolderFaults.h"
 #include "support/TempDir.h"
 
 TEST(PlayerPrefs, ValuesPersistThroughTheStoreFileAtTheEndOfTheFrame) {
@@ -44,4 +49,92 @@ TEST(Random, ASeedReplaysTheSameDrawsAndIntegerRangesExcludeTheirTop) {
     for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::Range(0, 3), first[static_cast<std::size_t>(i)]);
     for (int v : first) EXPECT_TRUE(v >= 0 && v < 3);
     EXPECT_EQ(Random::Range(5, 5), 5) << "an empty range gives its lower bound";
+}
+
+// A second damaged store must not replace the first one set aside.
+TEST(PlayerPrefs, EveryDamagedStoreIsKeptUnderANameOfItsOwn) {
+    TempDir dir;
+    LogCapture log;
+    for (const char* damaged : {"{\"CurrentLevel\": 3,", "[1e999]"}) {
+        Files::WriteAtomically(dir / "prefs.json", damaged);
+        Application::SetPersistentDataPath(dir.path());
+        EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel", 1), 1);
+    }
+    EXPECT_EQ(Files::ReadAll(dir / "prefs.json.damaged"), "{\"CurrentLevel\": 3,");
+    EXPECT_EQ(Files::ReadAll(dir / "prefs.json.damaged.2"), "[1e999]");
+    EXPECT_EQ(log.Count(LogLevel::Warning, "prefs.json.damaged.2"), 1) << log.Text();
+}
+
+namespace {
+// A store the game cannot write: made here; returns why not when it cannot be made.
+struct StoreFault {
+    const char* name;
+    std::function<std::string(const std::filesystem::path& folder, std::shared_ptr<void>& undo)> apply;
+};
+
+const StoreFault kStoreFaults[] = {
+    {"ReadOnlyFolder",
+     [](const std::filesystem::path& folder, std::shared_ptr<void>& undo) {
+         auto readOnly = std::make_shared<ReadOnlyFolder>(folder);
+         undo = readOnly;
+         return readOnly->held() ? std::string() : readOnly->refusal();
+     }},
+    {"FullDisk",
+     [](const std::filesystem::path&, std::shared_ptr<void>& undo) {
+         auto disk = std::make_shared<SmallDisk>();
+         undo = disk;
+         if (!disk->mounted()) return disk->refusal();
+         Files::WriteAtomically(*disk / "prefs.json", R"({"CurrentLevel": 2})");
+         Application::SetPersistentDataPath(disk->path());
+         disk->Fill();
+         return std::string();
+     }},
+    {"FolderInItsPlace",
+     [](const std::filesystem::path& folder, std::shared_ptr<void>&) {
+         std::filesystem::remove(folder / "prefs.json");
+         std::filesystem::create_directory(folder / "prefs.json");
+         return std::string();
+     }},
+};
+}  // namespace
+
+class PlayerPrefsFaults : public testing::TestWithParam<StoreFault> {};
+
+// Every frame tried to save and logged a line (123 lines in 2 s); now the game says so once,
+// plays on with the values in memory, and the stored file keeps what it had.
+TEST_P(PlayerPrefsFaults, AStoreThatCannotBeWrittenIsReportedOnceAndKept) {
+    TempDir dir;
+    Files::WriteAtomically(dir / "prefs.json", R"({"CurrentLevel": 2})");
+    Application::SetPersistentDataPath(dir.path());
+    std::shared_ptr<void> undo;
+    if (std::string refusal = GetParam().apply(dir.path(), undo); !refusal.empty()) GTEST_SKIP() << refusal;
+    const auto store = Application::persistentDataPath() / "prefs.json";
+    const bool wasFile = std::filesystem::is_regular_file(store);
+    LogCapture log;
+    PlayerPrefs::Reload();
+    PlayerPrefs::SetInt("CurrentLevel", 7);
+    for (int frame = 0; frame < 120; ++frame) Engine::Step(1.0 / 60);
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel", 1), 7) << "the game plays on with the value in memory";
+    EXPECT_LE(log.Count(LogLevel::Warning, "preference"), 2) << log.Text();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
+    if (wasFile) {
+        EXPECT_EQ(Files::ReadAll(store), R"({"CurrentLevel": 2})");
+    } else {
+        EXPECT_TRUE(std::filesystem::is_directory(store));
+    }
+    Engine::Reset();
+    undo.reset();
+    Application::SetPersistentDataPath(dir.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PlayerPrefsFaults, testing::ValuesIn(kStoreFaults),
+                         [](const testing::TestParamInfo<StoreFault>& param) { return std::string(param.param.name); });
+
+TEST(PlayerPrefs, TheStoreIsTheOwnersOnly) {
+    TempDir dir;
+    Application::SetPersistentDataPath(dir.path());
+    PlayerPrefs::SetInt("CurrentLevel", 3);
+    PlayerPrefs::Save();
+    EXPECT_EQ(std::filesystem::status(dir / "prefs.json").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

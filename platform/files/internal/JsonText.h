@@ -1,9 +1,9 @@
 #pragma once
 #ifndef BALLCHAIN_ENGINE_INTERNALS
 #error \
-    "platform/scenes/internal/JsonText.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses AssetDatabase::ReadJson"
+    "platform/files/internal/JsonText.h is internal to the engine: only platform/ code, its tests and benchmarks may include it; game code uses AssetDatabase::ReadJson"
 #endif
-// Engine-internal: the parser behind AssetDatabase::ReadJson.
+// Engine-internal: the parser behind AssetDatabase::ReadJson and the preference store.
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
