@@ -49,6 +49,7 @@ void Saveable::Save(const std::function<void(BinaryWriter&)>& writeAction) {
         WarnSaveFailure("the stored file could not be read when the game started, so it is kept as it is");
         return;
     }
+    KeepReplacedFile();
     PlainCopy plain{_tempFilePath};
     try {
         {
@@ -63,8 +64,26 @@ void Saveable::Save(const std::function<void(BinaryWriter&)>& writeAction) {
         WarnSaveFailure(e.what());
         return;
     }
+    stamp_ = Files::StampOf(_filePath);
+    stampKnown_ = true;
     if (saveFailing_) Log::Info("Saving " + name() + " works again");
     saveFailing_ = false;
+}
+
+// Another program (a second copy of the game, a restored backup) may have written the stored
+// file since this run read it: that file is kept beside ours rather than written over.
+void Saveable::KeepReplacedFile() {
+    if (!stampKnown_) return;
+    const std::optional<FileStamp> now = Files::StampOf(_filePath);
+    if (!now || now == stamp_) return;
+    try {
+        const auto aside = Files::SetAside(_filePath, ".replaced");
+        Log::Warning("The saved file for: " + name() + " was replaced by another program since the game read it. " +
+                     "It is kept as '" + aside.filename().string() + "' and a new one is written.");
+    } catch (const FileError& e) {
+        Log::Warning("The saved file for: " + name() + " was replaced by another program and cannot be set aside (" +
+                     e.what() + "); it is written over.");
+    }
 }
 
 // A full disk or a read-only folder fails every save of the run: said once, not per change.
@@ -80,12 +99,16 @@ void Saveable::WarnSaveFailure(const std::string& why) {
 void Saveable::RejectStoredFile(const std::exception& e) {
     std::error_code ignored;
     std::filesystem::remove(_filePath, ignored);
+    stamp_.reset();
     Log::Warning("An error occured while decrypting the saved file for: " + name() + ". File is deleted." +
                  "\nError: " + e.what());
 }
 
 void Saveable::Load(const std::function<void(BinaryReader&)>& readAction) {
-    if (_filePath.empty() || _tempFilePath.empty() || !Files::Exists(_filePath)) return;
+    if (_filePath.empty() || _tempFilePath.empty()) return;
+    stampKnown_ = true;
+    stamp_ = Files::StampOf(_filePath);
+    if (!stamp_) return;
     PlainCopy plain{_tempFilePath};
     try {
         Encryption::DecryptFile(_filePath, _tempFilePath, Password());

@@ -2,10 +2,12 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/files/BinaryReader.h"
 #include "platform/files/BinaryWriter.h"
+#include "platform/files/Files.h"
 #include "platform/scenes/DataAsset.h"
 
 namespace MorvGames::SaveSystem {
@@ -14,7 +16,8 @@ namespace MorvGames::SaveSystem {
 /// the asset is enabled. A file that fails to decrypt is deleted with a warning; the asset then
 /// keeps the values it has and the next change writes a fresh file. A file that cannot be read
 /// (or whose plain copy cannot be written) is kept, and not overwritten during the run. A save
-/// that cannot be written is reported once and leaves the stored file as it was.
+/// that cannot be written is reported once and leaves the stored file as it was. A stored file
+/// that another program replaced since this run read or wrote it is set aside, not overwritten.
 class Saveable : public DataAsset {
 public:
     /// The save password (see SavePassword()); keys the file names and the file encryption.
@@ -39,10 +42,14 @@ protected:
 private:
     void WarnSaveFailure(const std::string& why);
     void RejectStoredFile(const std::exception& e);
+    void KeepReplacedFile();
 
     std::filesystem::path _filePath;
     std::filesystem::path _tempFilePath;
     bool storedUnread_ = false;  // the stored file exists but could not be read this run
     bool saveFailing_ = false;   // the last save failed and has been reported
+    // The stored file as this run last read or wrote it (nothing: there was none), once known.
+    bool stampKnown_ = false;
+    std::optional<FileStamp> stamp_;
 };
 }  // namespace MorvGames::SaveSystem

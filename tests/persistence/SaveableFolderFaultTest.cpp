@@ -153,3 +153,24 @@ TEST_F(SaveableFolderFaults, SavesAndTheFolderAreTheOwnersOnly) {
               fs::perms::owner_read | fs::perms::owner_write);
     Application::SetPersistentDataPath(data.path());
 }
+
+// Another program (a second copy of the game, a restored backup) wrote the save after this run
+// read it: that file is kept beside the new one, with one warning, instead of being written over.
+TEST_F(SaveableFolderFaults, ASaveReplacedSinceItWasReadIsKeptBesideTheNewOne) {
+    WriteAssetFile("Coins", kCoins, "Resource");
+    Resource& coins = Asset<Resource>("Coins");
+    coins.SetAmount(42);
+    const fs::path stored = StoredFile("Coins");
+    const std::string theirs = Files::ReadAll(stored);
+    coins.SetAmount(43);
+    Files::WriteAtomically(stored, theirs);  // the other program puts its 42 back
+
+    LogCapture log;
+    coins.SetAmount(44);
+    coins.SetAmount(45);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "replaced"), 1) << log.Text();
+    EXPECT_EQ(StoredValue("Coins"), 45);
+    const fs::path aside = stored.string() + ".replaced";
+    ASSERT_TRUE(Files::Exists(aside)) << log.Text();
+    EXPECT_EQ(Files::ReadAll(aside), theirs);
+}

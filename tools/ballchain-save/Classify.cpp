@@ -25,6 +25,17 @@ Classification Classify(const AssetCatalog& catalog, const std::string& fileName
     if (StartsWith(fileName, "." + store + ".tmp"))
         return {FileKind::UnfinishedReplacement, std::nullopt, "unfinished replacement of the preference store"};
 
+    // A save the game set aside because another program had replaced it.
+    if (const auto mark = fileName.find(".replaced"); mark != std::string::npos && mark > 0) {
+        const std::string tail = fileName.substr(mark + 9);
+        const bool numbered = tail.empty() || (tail.size() > 1 && tail[0] == '.' && LettersAndDigits(tail.substr(1)));
+        std::string role;
+        if (numbered) {
+            auto owner = catalog.Owner(fileName.substr(0, mark), role);
+            if (owner || LettersAndDigits(fileName.substr(0, mark)))
+                return {FileKind::Save, owner, "save file set aside (another program had replaced it)"};
+        }
+    }
     std::string role;
     if (auto owner = catalog.Owner(fileName, role)) {
         if (role == "stored") return {FileKind::Save, owner, "save file"};
