@@ -8,7 +8,7 @@ std::vector<LogCapture*>& Captures() {
     static std::vector<LogCapture*> captures;
     return captures;
 }
-bool g_echo = true;
+int g_least = 0;  // the least level echoed to stderr; past Error, none
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -27,11 +27,12 @@ namespace Log {
 void Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Error(std::string_view message) { Write(LogLevel::Error, message); }
-void SetEcho(bool echo) { g_echo = echo; }
+void SetEcho(bool echo) { g_least = echo ? 0 : 3; }
+void SetEchoLevel(LogLevel least) { g_least = static_cast<int>(least); }
 
 void Write(LogLevel level, std::string_view message) {
     for (LogCapture* capture : Captures()) capture->lines_.push_back({level, std::string(message)});
-    if (g_echo) {
+    if (static_cast<int>(level) >= g_least) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
     }
 }

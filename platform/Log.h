@@ -15,8 +15,10 @@ void Warning(std::string_view message);
 void Error(std::string_view message);
 void Write(LogLevel level, std::string_view message);
 
-/// Whether lines go to stderr as well as to the captures (on by default; --quiet turns it off).
+/// Whether lines go to stderr as well as to the captures (on by default).
 void SetEcho(bool echo);
+/// Sends lines of `least` and above to stderr, the rest only to the captures (--quiet: errors).
+void SetEchoLevel(LogLevel least);
 }  // namespace Log
 
 /// Records every log line written while it lives (nested captures each see every line).

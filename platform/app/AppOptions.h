@@ -23,7 +23,7 @@ struct AppOptions {
     std::optional<std::string> screenshot;   // --screenshot FILE (desktop: PNG of the last frame)
     bool debugDraw = false;                  // --debug-draw
     bool fps = false;                        // --fps: frame and physics-step rates in every scene
-    bool quiet = false;                      // --quiet: no log echo to stderr
+    bool quiet = false;                      // --quiet: only errors echo to stderr
     bool watch = false;                      // --watch: reload the level when its files change
     int width = 540, height = 960;           // --size WxH
     std::optional<std::string> demo;         // --demo [NAME]: empty name = list the demos

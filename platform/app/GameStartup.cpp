@@ -59,7 +59,11 @@ int PrepareSession(AppOptions& options, InputScript* script) {
 }
 
 bool StartGame(const AppOptions& options) {
-    Log::SetEcho(!options.quiet);
+    // Quiet keeps the chatter out, never the errors: a run that fails must say why.
+    if (options.quiet)
+        Log::SetEchoLevel(LogLevel::Error);
+    else
+        Log::SetEcho(true);
     if (options.dataDir) Application::SetPersistentDataPath(*options.dataDir);
     if (options.assetDir) AssetDatabase::SetRoot(*options.assetDir);
     if (options.seed) Random::InitState(*options.seed);

@@ -9,10 +9,12 @@
 #include "platform/app/Snapshot.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Time.h"
+#include "platform/scenes/internal/SceneLoading.h"
 
 int RunHeadless(const AppOptions& given) {
     AppOptions options = given;
     InputScript script;
+    const int refusedBefore = SceneLoading::RefusedLoads();
     if (const int problem = PrepareSession(options, &script)) return problem;
     if (!StartGame(options)) return 1;
 
@@ -46,5 +48,12 @@ int RunHeadless(const AppOptions& given) {
     Log::Info("headless run ended after " + std::to_string(Time::frameCount()) + " frames, " +
               std::to_string(Time::time()) + " s of game time");
     StopGame();
+    // The game stays on its scene when the next one is refused; a test or script must still see
+    // the run fail.
+    if (SceneLoading::RefusedLoads() > refusedBefore) {
+        Log::Error("the run ended with " + std::to_string(SceneLoading::RefusedLoads() - refusedBefore) +
+                   " refused scene load(s); see above");
+        exitCode = 1;
+    }
     return exitCode;
 }

@@ -66,7 +66,14 @@ std::optional<BuiltScene> BuildNow(int buildIndex, std::vector<std::string>& err
     return built;
 }
 
+namespace {
+int g_refused = 0;
+}  // namespace
+
+int RefusedLoads() { return g_refused; }
+
 void LogRefusal(int buildIndex, const std::vector<std::string>& errors) {
+    ++g_refused;
     Log::Error("scene " + std::to_string(buildIndex) + " refused:");
     for (const std::string& e : errors) Log::Error(e);
 }

@@ -83,7 +83,7 @@ Plays the game in a window, or without one with --headless.
   --size WxH            window / screen size in pixels (default 540x960)
   --debug-draw          draw debug lines and spheres
   --fps                 show the frame rate and the physics-step rate in every scene
-  --quiet               do not echo the log to stderr
+  --quiet               echo only errors to stderr
   --help                show this text
 )";
 }

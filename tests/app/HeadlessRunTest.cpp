@@ -220,3 +220,21 @@ TEST(HeadlessRun, UnusableInputAndRecordFilesStopTheRunBeforeItStarts) {
         EXPECT_FALSE(std::filesystem::exists(dir / "trace.jsonl")) << "nothing ran: " << c.args;
     }
 }
+
+// A level scene that is refused ends the run with an error exit, and --quiet never hides why.
+TEST(HeadlessRun, ARefusedLevelSceneExitsNonZeroAndSaysWhyEvenWhenQuiet) {
+    TempDir dir;
+    std::filesystem::copy(BALLCHAIN_ASSET_DIR, dir / "assets", std::filesystem::copy_options::recursive);
+    auto scene = nlohmann::json::parse(std::ifstream(dir / "assets/scenes/RigLevel.json"));
+    for (auto& object : scene["objects"])
+        if (object.contains("components"))
+            for (auto& component : object["components"])
+                if (component["type"] == "GameController") component["_maxSpeed"] = 0;
+    std::ofstream(dir / "assets/scenes/RigLevel.json") << scene.dump();
+    const ProgramRun run = Ballchain("--headless --quiet --level 1 --seconds 3 --assets " + (dir / "assets").string() +
+                                     " --data-dir " + (dir / "data").string());
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("scenes/RigLevel.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("_maxSpeed"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("level number set to"), std::string::npos) << "--quiet keeps the chatter out";
+}

@@ -31,6 +31,8 @@ namespace SceneLoading {
 std::optional<BuiltScene> BuildNow(int buildIndex, std::vector<std::string>& errors);
 /// Logs why the scene with this build index was refused, one error line per problem.
 void LogRefusal(int buildIndex, const std::vector<std::string>& errors);
+/// How many scene loads have been refused since the program started.
+int RefusedLoads();
 void RequestSync(int buildIndex);
 AsyncOperation RequestAsync(int buildIndex);
 /// Applies a requested synchronous load, or an asynchronous one that is ready.
