@@ -1,8 +1,10 @@
 #include "platform/objects/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
+#include "platform/Log.h"
 #include "platform/loop/internal/Lifecycle.h"
 #include "platform/objects/GameObject.h"
 #include "platform/scenes/Scene.h"
@@ -10,17 +12,40 @@
 Transform::Transform() = default;
 Transform::~Transform() = default;
 
+// One bad value (a division by zero upstream, a blown-up joint) would spread to every child,
+// collider and camera reading this transform; it stops here.
+bool Transform::Finite(const float* values, int count, const char* what) {
+    for (int i = 0; i < count; ++i) {
+        if (std::isfinite(values[i])) continue;
+        if (!reportedNonFinite_) {
+            reportedNonFinite_ = true;
+            Log::Error(gameObject_
+                           ? gameObject().describe() + ": a non-finite " + what + " was refused; it stays as it was"
+                           : std::string("a transform refused a non-finite ") + what);
+        }
+        return false;
+    }
+    return true;
+}
+
 void Transform::setLocalPosition(const glm::vec3& p) {
+    const float values[] = {p.x, p.y, p.z};
+    if (!Finite(values, 3, "position")) return;
     localPosition_ = p;
     Touch();
 }
 
 void Transform::setLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    const glm::quat unit = glm::normalize(q);
+    const float values[] = {unit.x, unit.y, unit.z, unit.w};
+    if (!Finite(values, 4, "rotation")) return;
+    localRotation_ = unit;
     Touch();
 }
 
 void Transform::setLocalScale(const glm::vec3& s) {
+    const float values[] = {s.x, s.y, s.z};
+    if (!Finite(values, 3, "scale")) return;
     localScale_ = s;
     Touch();
 }

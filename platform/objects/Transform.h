@@ -8,7 +8,8 @@
 
 /// Position, rotation and scale of a scene object, relative to its parent, and the hierarchy.
 /// World values are computed from the parent chain when first read and kept until this
-/// transform or one of its parents changes.
+/// transform or one of its parents changes. A NaN or infinite value is refused: the transform
+/// keeps its value and the first refusal is logged with the object.
 class Transform final : public Component {
 public:
     Transform();
@@ -96,6 +97,9 @@ private:
     mutable glm::mat4 worldMatrix_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool matrixKept_ = false, rotationKept_ = false;
+    /// False (and logged, once per transform) when `values` holds a NaN or an infinity.
+    bool Finite(const float* values, int count, const char* what);
+    bool reportedNonFinite_ = false;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

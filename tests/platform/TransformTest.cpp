@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "flow/EventManager.h"
+#include "platform/Log.h"
 #include "platform/objects/GameObject.h"
 #include "support/GameHarness.h"
 
@@ -109,4 +111,23 @@ TEST(Transforms, KeptWorldValuesFollowEveryChangeUpTheChain) {
         ExpectNear(c.InverseTransformPoint(c.TransformPoint(p)), p, 1e-3f);
         ExpectNear(c.TransformPoint(p), glm::vec3(fresh(c) * glm::vec4(p, 1)), 1e-3f);
     }
+}
+
+// A NaN or infinity from anywhere upstream stops at the transform: the value stays, and the
+// first refusal names the object.
+TEST(Transforms, NonFiniteValuesAreRefusedAndReportedOnce) {
+    GameHarness game;
+    GameObject& object = GameObject::Create("Holder");
+    Transform& t = object.transform();
+    t.setLocalPosition({1, 2, 3});
+    LogCapture log;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    t.setLocalPosition({nan, 0, 0});
+    t.setPosition({0, inf, 0});
+    t.setLocalScale({1, 1, -inf});
+    t.setLocalRotation(glm::quat(0, 0, 0, 0));  // normalises to NaN
+    EXPECT_EQ(t.localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(t.localScale(), glm::vec3(1));
+    EXPECT_EQ(t.localRotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(log.Count(LogLevel::Error, "'Holder': a non-finite"), 1) << log.Text();
 }
