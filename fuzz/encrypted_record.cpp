@@ -1,6 +1,6 @@
 // The save file reader past the cipher: the input is the inner record (length, tag, payload,
 // digest), sealed with the right key, so the reader's own checks are what the fuzzer reaches.
-// A record is read back exactly when its length, tag and digest are right; otherwise it is
+// A record is read back exactly when its tag, length and digest are right; otherwise it is
 // refused with the format's own failure.
 #include <array>
 #include <cstddef>
@@ -49,12 +49,13 @@ std::string Seal(const std::uint8_t* record, std::size_t size) {
     return file;
 }
 
-// Whether the record is one the writer could have made.
+// Whether the reader must take the record: the right tag, a length the record holds and the
+// digest of that payload after it. Bytes after the digest are not read (as the format says).
 bool Valid(const std::uint8_t* record, std::size_t size) {
     if (size < 48) return false;
     const auto length = LittleEndian::Load<std::int64_t>(record);
     if (LittleEndian::Load<std::uint64_t>(record + 8) != Encryption::FcTag) return false;
-    if (length < 0 || static_cast<std::uint64_t>(length) != size - 48) return false;
+    if (length < 0 || static_cast<std::uint64_t>(length) > size - 48) return false;
     const Crypto::Sha256Digest digest = Crypto::Sha256::Of({record + 16, static_cast<std::size_t>(length)});
     return std::equal(digest.begin(), digest.end(), record + 16 + length);
 }
@@ -74,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A cipher failure is impossible: the file was sealed with the right key.
     if (accepted != Valid(data, size)) std::abort();
-    if (accepted && Files::ReadAll(out) != std::string(reinterpret_cast<const char*>(data) + 16, size - 48))
+    if (accepted &&
+        Files::ReadAll(out) != std::string(reinterpret_cast<const char*>(data) + 16,
+                                           static_cast<std::size_t>(LittleEndian::Load<std::int64_t>(data))))
         std::abort();
     return 0;
 }
