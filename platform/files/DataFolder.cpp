@@ -25,9 +25,12 @@ const std::filesystem::path& DataFolder::Path() {
     return path;
 }
 
+// A folder made here is the player's alone; one that exists already keeps the permissions its
+// owner gave it.
 void DataFolder::Set(const std::filesystem::path& path) {
     std::error_code ec;
-    std::filesystem::create_directories(path, ec);
+    if (std::filesystem::create_directories(path, ec))
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
     if (ec) Log::Error("cannot create the data folder '" + path.string() + "': " + ec.message());
     Current() = path;
 }
