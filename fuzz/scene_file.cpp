@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/loop/Application.h"
 #include "platform/scenes/AssetDatabase.h"
+#include "platform/scenes/internal/AssetSource.h"
 #include "platform/scenes/internal/SceneBuilder.h"
 
 namespace {
@@ -35,11 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     {
-        SceneBuilder scene("scenes/fuzzed.json");
+        SceneBuilder scene("scenes/fuzzed.json", DatabaseAssets());
         if (!scene.BuildScene(*doc) && scene.Errors().empty()) __builtin_trap();
     }
     {
-        SceneBuilder prefab("templates/fuzzed.json");
+        SceneBuilder prefab("templates/fuzzed.json", DatabaseAssets());
         if (!prefab.BuildTemplate(*doc) && prefab.Errors().empty()) __builtin_trap();
     }
     return 0;
