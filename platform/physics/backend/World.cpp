@@ -57,7 +57,14 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *world;
 }
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld() { Build(); }
+
+void PhysicsWorld::Build() {
+    // Torn down in the reverse order of building: the world refers to all the others.
+    dynamics_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -120,8 +127,10 @@ void PhysicsWorld::Clear() {
 
 void PhysicsWorld::Reset() {
     Clear();
+    // A fresh Bullet world: the old one keeps counters, proxy ids and the broadphase tree's
+    // history, which order the contact pairs, so the next run would not repeat this one.
+    Build();
     totals_ = PhysicsStats{};
-    dynamics_->setGravity(kDefaultGravity);
     queriesHitTriggers = true;
     queryStampFrame_ = queryStampStep_ = -1;
 }

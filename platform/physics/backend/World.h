@@ -220,6 +220,8 @@ public:
 
 private:
     PhysicsWorld();
+    /// Makes the Bullet world and its parts anew, with the engine's settings.
+    void Build();
     void Clear();
     void BuildCollider(ColliderState& s);
     void BuildBody(BodyState& s);
