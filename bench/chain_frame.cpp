@@ -16,144 +16,58 @@
 // the cost of one state line, and over the frames of a second (50 at this step) its share per frame.
 #include <benchmark/benchmark.h>
 
-#include <execinfo.h>
-
-#include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <new>
-#include <sstream>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/app/TraceFile.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/Physics.h"
-#include "platform/scenes/AssetDatabase.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/scenes/SceneObjects.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<int> g_traceLeft{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_traceLeft > 0 && g_traceLeft-- > 0) {
-        void* frames[24];
-        const int n = backtrace(frames, 24);
-        std::fprintf(stderr, "-- allocation of %zu bytes\n", size);
-        backtrace_symbols_fd(frames, n, 2);
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the inlined replacement delete with the built-in new and warns; both sides are ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AssetFolder.h"
+#include "support/CountingAllocator.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-// Heap allocations per iteration between construction and Report.
-struct AllocationCount {
-    long start = g_allocations.load();
-    AllocationCount() {
-        if (const char* trace = std::getenv("BENCH_TRACE_ALLOCS")) g_traceLeft = std::atoi(trace);
-    }
-    void Report(benchmark::State& state) const {
-        g_traceLeft = 0;
-        state.counters["allocs"] = double(g_allocations.load() - start) / double(state.iterations());
-    }
-};
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
+using bench::AllocationCount;
+using bench::StartScene;
 
 // A private asset folder: the game's templates and data, anchors for `balls` balls (rows of five,
 // four layers high, so long chains stay short), and the rig level on a closed loop.
 fs::path MakeAssets(int balls) {
-    const fs::path game(BALLCHAIN_ASSET_DIR);
-    const fs::path root = fs::temp_directory_path() / ("ballchain-bench-chain-" + std::to_string(balls));
-    fs::remove_all(root);
-    for (const char* folder : {"templates", "data"})
-        for (const auto& entry : fs::directory_iterator(game / folder))
-            Write(root / folder / entry.path().filename(), ReadText(entry.path()));
+    Json scene = bench::RigLevel(balls);
+    bench::EraseObjects(scene, [](const Json& o) { return o.value("name", "") == "EndTrigger"; });
+    for (Json& object : scene["objects"]) {
+        if (object.value("name", "") == "Track") {
+            Json& path = object["components"][0];
+            path["points"] = Json::parse(R"([[0,0,0],[0,0,30],[0,0,40],[10,0,55],[0,0,70],[-10,0,85],[0,0,100],
+                [0,0,130],[20,0,160],[50,0,160],[70,0,130],[70,0,-20],[50,0,-50],[20,0,-50],[0,0,-20]])");
+            path["closed"] = true;
+        }
+        if (object.value("name", "") == "Chain")
+            for (Json& c : object["components"]) {
+                if (c["type"] == "SplineFollower") c["startPercent"] = 0.0;
+                // Room for the longest chain, so no ball is released during the run.
+                if (c["type"] == "BoxCollider") c["size"] = {3.7, 3, 60}, c["center"] = {0, 1.7, -25};
+            }
+    }
+    const fs::path root =
+        bench::MakeAssetFolder("ballchain-bench-chain-" + std::to_string(balls), {{"Rig.json", scene}});
 
     Json anchors = Json::array();
     for (int i = 0; i < balls; ++i) {
         const int column = i % 5, layer = (i / 5) % 4, row = i / 20;
         anchors.push_back({(column - 2) * 0.55, layer * 0.55, -0.6 - row * 0.55});
     }
-    Write(root / "data/AnchorData.json",
-          Json{{"type", "AnchorPositionData"}, {"name", "AnchorData"}, {"savedAnchorPositions", anchors}}.dump());
-
-    Json scene = Json::parse(ReadText(game / "scenes/RigLevel.json"));
-    auto& objects = scene["objects"];
-    for (auto it = objects.begin(); it != objects.end();) {
-        if (it->value("name", "") == "EndTrigger") {
-            it = objects.erase(it);
-            continue;
-        }
-        if (it->value("name", "") == "Track") {
-            Json& path = (*it)["components"][0];
-            path["points"] = Json::parse(R"([[0,0,0],[0,0,30],[0,0,40],[10,0,55],[0,0,70],[-10,0,85],[0,0,100],
-                [0,0,130],[20,0,160],[50,0,160],[70,0,130],[70,0,-20],[50,0,-50],[20,0,-50],[0,0,-20]])");
-            path["closed"] = true;
-        }
-        if (it->value("name", "") == "Chain")
-            for (Json& c : (*it)["components"]) {
-                if (c["type"] == "GameController") c["_startingBallCount"] = balls - 1;
-                if (c["type"] == "SplineFollower") c["startPercent"] = 0.0;
-                // Room for the longest chain, so no ball is released during the run.
-                if (c["type"] == "BoxCollider") c["size"] = {3.7, 3, 60}, c["center"] = {0, 1.7, -25};
-            }
-        ++it;
-    }
-    Write(root / "scenes/Rig.json", scene.dump());
-    Write(root / "build.json", R"({"scenes": ["scenes/Rig.json"]})");
+    bench::WriteFile(
+        root / "data/AnchorData.json",
+        Json{{"type", "AnchorPositionData"}, {"name", "AnchorData"}, {"savedAnchorPositions", anchors}}.dump());
     return root;
-}
-
-// Starts scene `index` of the asset folder `root`; false with the benchmark skipped, naming
-// the file and the reason, when the assets or the scene are refused.
-bool StartScene(benchmark::State& state, const fs::path& root, int index) {
-    Engine::Reset();
-    Log::SetEcho(false);
-    Random::InitState(1);
-    AssetDatabase::SetRoot(root);
-    LogCapture log;
-    std::string error;
-    std::vector<std::string> errors;
-    bool ok = AssetDatabase::LoadBuildList(error) && AssetDatabase::LoadDataAssets(errors);
-    ok = ok && Engine::Start(index);
-    if (ok) return true;
-    if (error.empty() && !errors.empty()) error = errors.front();
-    for (const LogCapture::Line& line : log.Lines())
-        if (error.empty() && line.level == LogLevel::Error) error = line.text;
-    state.SkipWithError((root.string() + ", scene " + std::to_string(index) + " refused: " + error).c_str());
-    return false;
 }
 
 // Loads the rig with `balls` balls, lets every ball arrive (one per frame) and holds the pointer.

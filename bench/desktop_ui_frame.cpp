@@ -6,144 +6,52 @@
 // "-screen 0 1280x1024x24" build/release/bench/bench_desktop_ui_frame
 #include <benchmark/benchmark.h>
 
-#include <execinfo.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <new>
-#include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/Random.h"
-#include "platform/desktop/DesktopRenderer.h"
-#include "platform/desktop/SdlWindow.h"
-#include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/scenes/AssetDatabase.h"
+#include "support/AssetFolder.h"
+#include "support/CountingAllocator.h"
+#include "support/DesktopRig.h"
 #include "ui/UIManager.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<int> g_traceLeft{0};  // BENCH_TRACE_ALLOCS=N prints where the first
-                                  // N frame allocations come from
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (g_traceLeft > 0 && g_traceLeft-- > 0) {
-        void* frames[24];
-        const int n = backtrace(frames, 24);
-        std::fprintf(stderr, "-- allocation of %zu bytes\n", size);
-        backtrace_symbols_fd(frames, n, 2);
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the inlined replacement delete with the built-in new and warns;
-// both sides are ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace {
-namespace fs = std::filesystem;
 constexpr int kWidth = 540, kHeight = 960;
 constexpr double kFrame = 1.0 / 60.0;
 
 // The rig level as shipped (scene 0) and without its interface (scene 1), in a
 // folder of its own.
-fs::path MakeLevels() {
-    const fs::path source = BALLCHAIN_ASSET_DIR;
-    const fs::path dir = fs::temp_directory_path() / "ballchain_bench_ui";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    fs::create_directory_symlink(source / "data", dir / "data");
-    fs::create_directory_symlink(source / "templates", dir / "templates");
-    std::ifstream in(source / "scenes" / "RigLevel.json");
-    const nlohmann::json scene = nlohmann::json::parse(in);
-    nlohmann::json bare = scene;
-    auto& objects = bare["objects"];
-    for (auto it = objects.begin(); it != objects.end();)
-        it = it->value("instance", "") == "GameCanvas" ? objects.erase(it) : it + 1;
-    std::ofstream(dir / "scenes" / "WithInterface.json") << scene.dump();
-    std::ofstream(dir / "scenes" / "Bare.json") << bare.dump();
-    std::ofstream(dir / "build.json") << R"({"scenes": ["scenes/WithInterface.json", "scenes/Bare.json"]})";
-    return dir;
-}
-
-struct Rig {
-    SdlWindow window;
-    std::unique_ptr<DesktopRenderer> renderer;
-    bool ok = false;
-    Rig() {
-        std::string error;
-        if (!window.Open("bench", kWidth, kHeight, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return;
-        }
-        window.SetVsync(false);
-        renderer = std::make_unique<DesktopRenderer>();
-        if (!renderer->Init(error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return;
-        }
-        AssetDatabase::SetRoot(MakeLevels());
-        std::vector<std::string> errors;
-        if (!AssetDatabase::LoadBuildList(error) || !AssetDatabase::LoadDataAssets(errors)) return;
-        ok = true;
-    }
-    // A fresh level, run until its chain is complete and the buffers have grown.
-    void Restart(int scene) {
-        Engine::Reset();
-        Random::InitState(7);
-        InputFeed::SetScreenSize(kWidth, kHeight);
-        renderer->SetSize(kWidth, kHeight);
-        Engine::Start(scene);
-        InputFeed::PointerDown(0, 270,
-                               300);  // hold: the chain runs, the progress bar moves
-        for (int i = 0; i < 90; ++i) {
-            Engine::Step(kFrame);
-            renderer->Render();  // the renderer's caches fill before anything is counted
-        }
-    }
-};
-
-Rig& TheRig() {
-    static Rig rig;
+bench::DesktopRig& TheRig() {
+    static bench::DesktopRig rig(kWidth, kHeight, [] {
+        const Json scene = bench::RigLevel();
+        Json bare = scene;
+        bench::EraseObjects(bare, [](const Json& o) { return o.value("instance", "") == "GameCanvas"; });
+        return bench::MakeAssetFolder("ballchain_bench_ui", {{"WithInterface.json", scene}, {"Bare.json", bare}});
+    }());
     return rig;
 }
 
 void Frames(benchmark::State& state, int scene, bool draw) {
-    Rig& rig = TheRig();
-    if (!rig.ok) {
-        state.SkipWithError("no window or level");
-        return;
-    }
-    rig.Restart(scene);
+    bench::DesktopRig& rig = TheRig();
+    // Run until its chain is complete and the buffers have grown; the pointer held: the chain
+    // runs, the progress bar moves.
+    if (!rig.ok() || !rig.Restart(scene, 90, true)) return state.SkipWithError("no window or level (see stderr)");
     long gameAllocations = 0, renderAllocations = 0;
-    if (const char* trace = std::getenv("BENCH_TRACE_ALLOCS"); trace && draw) g_traceLeft = std::atoi(trace);
+    if (draw) bench::TraceAllocationsFromEnvironment();
     for (auto _ : state) {
-        const long start = g_allocations.load();
+        const long start = bench::Allocations();
         Engine::Step(kFrame);
-        const long stepped = g_allocations.load();
+        const long stepped = bench::Allocations();
         if (draw) {
-            rig.renderer->Render();
-            rig.renderer->targets().Present(kWidth, kHeight);
-            rig.window.Swap();
-            glFinish();
+            rig.renderer().Render();
+            rig.Present();
         }
         gameAllocations += stepped - start;
-        renderAllocations += g_allocations.load() - stepped;
+        renderAllocations += bench::Allocations() - stepped;
     }
-    g_traceLeft = 0;
+    bench::StopTracingAllocations();
     const double frames = double(state.iterations());
     state.counters["game_allocs"] = benchmark::Counter(double(gameAllocations) / frames);
     state.counters["render_allocs"] = benchmark::Counter(double(renderAllocations) / frames);
@@ -153,12 +61,8 @@ void Frames(benchmark::State& state, int scene, bool draw) {
 // between the timed frames), so that the load of a shared machine falls on both alike:
 // the difference of the two averages is the interface's own cost per frame.
 void Alternating(benchmark::State& state, bool draw) {
-    Rig& rig = TheRig();
-    if (!rig.ok) {
-        state.SkipWithError("no window or level");
-        return;
-    }
-    rig.Restart(0);
+    bench::DesktopRig& rig = TheRig();
+    if (!rig.ok() || !rig.Restart(0, 90, true)) return state.SkipWithError("no window or level (see stderr)");
     GameObject* canvas = UIManager::instance ? &UIManager::instance->gameObject() : nullptr;
     if (!canvas) {
         state.SkipWithError("the level has no GameCanvas");
@@ -180,10 +84,8 @@ void Alternating(benchmark::State& state, bool draw) {
         const auto t0 = std::chrono::steady_clock::now();
         Engine::Step(kFrame);
         if (draw) {
-            rig.renderer->Render();
-            rig.renderer->targets().Present(kWidth, kHeight);
-            rig.window.Swap();
-            glFinish();
+            rig.renderer().Render();
+            rig.Present();
         }
         seconds[shown] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++frames[shown];

@@ -8,9 +8,6 @@
 // instantiate + destroy, frame included).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/loop/Engine.h"
@@ -19,24 +16,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenes/SceneObjects.h"
+#include "support/CountingAllocator.h"
 #include "util/ObjectPoolMorv.h"
 #include "util/PoolObject.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the inlined replacement delete with the built-in new and warns; both sides are ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 using SO::ObjectPoolButBetter::ObjectPoolMorv;
@@ -75,14 +57,14 @@ void BM_PoolPullPush(benchmark::State& state) {
     for (int i = 0; i < kBatch; ++i) out.push_back(&pool.Pull());
     for (PoolObject* item : out) pool.Push(*item);
     out.clear();
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i) out.push_back(&pool.Pull(glm::vec3(float(i), 0, 0)));
         for (PoolObject* item : out) item->ReturnToPool();
         out.clear();
         Engine::Step(kFrame);
     }
-    Report(state, g_allocations.load() - before);
+    Report(state, bench::Allocations() - before);
     Engine::Reset();
 }
 
@@ -90,7 +72,7 @@ void BM_InstantiateDestroy(benchmark::State& state) {
     GameObject& original = MakeTemplate(state.range(0) != 0);
     std::vector<GameObject*> out;
     out.reserve(kBatch);
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i)
             out.push_back(&Instantiate(original, glm::vec3(float(i), 0, 0), glm::quat(1, 0, 0, 0)));
@@ -98,16 +80,16 @@ void BM_InstantiateDestroy(benchmark::State& state) {
         out.clear();
         Engine::Step(kFrame);
     }
-    Report(state, g_allocations.load() - before);
+    Report(state, bench::Allocations() - before);
     Engine::Reset();
 }
 
 void BM_FrameOnly(benchmark::State& state) {
     MakeTemplate(state.range(0) != 0);
     Engine::Step(kFrame);
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) Engine::Step(kFrame);
-    Report(state, g_allocations.load() - before);
+    Report(state, bench::Allocations() - before);
     Engine::Reset();
 }
 }  // namespace

@@ -7,68 +7,33 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/loop/Engine.h"
-#include "platform/scenes/AssetDatabase.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/scenes/SceneManager.h"
+#include "support/AssetFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 // A private asset folder: the game's templates and data, a scene of `balls` ball instances in a
 // grid (each on a joint to the world) with the camera group they join, and an empty scene.
 fs::path MakeAssets(int balls) {
-    const fs::path game(BALLCHAIN_ASSET_DIR);
-    const fs::path root = fs::temp_directory_path() / ("ballchain-bench-scene-" + std::to_string(balls));
-    fs::remove_all(root);
-    for (const char* folder : {"templates", "data"})
-        for (const auto& entry : fs::directory_iterator(game / folder))
-            Write(root / folder / entry.path().filename(), ReadText(entry.path()));
     Json objects = Json::array();
     objects.push_back({{"name", "Group"}, {"components", Json::array({{{"type", "CameraTargetGroup"}}})}});
     for (int i = 0; i < balls; ++i)
         objects.push_back({{"instance", "Ball"},
                            {"name", "Ball" + std::to_string(i)},
                            {"position", {(i % 100) * 0.6, 1.0 + (i / 100 % 100) * 0.6, (i / 10000) * 0.6}}});
-    Write(root / "scenes/Balls.json", Json{{"name", "Balls"}, {"objects", objects}}.dump());
-    Write(root / "scenes/Empty.json", R"({"name": "Empty", "objects": []})");
-    Write(root / "build.json", R"({"scenes": ["scenes/Balls.json", "scenes/Empty.json"]})");
-    return root;
+    return bench::MakeAssetFolder("ballchain-bench-scene-" + std::to_string(balls),
+                                  {{"Balls.json", Json{{"name", "Balls"}, {"objects", objects}}},
+                                   {"Empty.json", Json{{"name", "Empty"}, {"objects", Json::array()}}}});
 }
 
-bool Prepare(benchmark::State& state, int balls) {
-    Engine::Reset();
-    Log::SetEcho(false);
-    Random::InitState(1);
-    AssetDatabase::SetRoot(MakeAssets(balls));
-    std::string error;
-    std::vector<std::string> errors;
-    if (!AssetDatabase::LoadBuildList(error) || !AssetDatabase::LoadDataAssets(errors)) {
-        if (error.empty() && !errors.empty()) error = errors.front();
-        state.SkipWithError(("the scene's assets did not load: " + error).c_str());
-        return false;
-    }
-    return true;
-}
+// The engine on the empty scene, with the ball scene ready to switch to.
+bool Prepare(benchmark::State& state, int balls) { return bench::StartScene(state, MakeAssets(balls), 1); }
 
 // Switches to scene `index` and runs the frame that applies it; returns the seconds it took.
 double Switch(int index) {
@@ -80,7 +45,6 @@ double Switch(int index) {
 
 void BM_SceneLoad(benchmark::State& state) {
     if (!Prepare(state, int(state.range(0)))) return;
-    if (!Engine::Start(1)) return state.SkipWithError("the empty scene did not load");
     for (auto _ : state) {
         state.SetIterationTime(Switch(0));
         if (Engine::ActiveScene().rootCount() != state.range(0) + 1) return state.SkipWithError("balls missing");
@@ -91,7 +55,6 @@ void BM_SceneLoad(benchmark::State& state) {
 
 void BM_SceneUnload(benchmark::State& state) {
     if (!Prepare(state, int(state.range(0)))) return;
-    if (!Engine::Start(1)) return state.SkipWithError("the empty scene did not load");
     for (auto _ : state) {
         Switch(0);
         state.SetIterationTime(Switch(1));
@@ -100,19 +63,11 @@ void BM_SceneUnload(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_SceneLoad)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SceneUnload)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMillisecond);
+// Both run the same scene sizes, each switch timed on its own.
+void SceneSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_SceneLoad)->Apply(SceneSizes);
+BENCHMARK(BM_SceneUnload)->Apply(SceneSizes);
 
 BENCHMARK_MAIN();

@@ -10,14 +10,10 @@
 // board spends them; a new 200 drop every 3 s).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "chain/Balls.h"
 #include "endzone/PlinkoStick.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Engine.h"
@@ -27,52 +23,16 @@
 #include "platform/scenes/AssetDatabase.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/scenes/SceneObjects.h"
+#include "support/AssetFolder.h"
 
 namespace {
-namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 // The rig level without its end zone, with `extra` objects, in a private asset folder.
 bool LoadRig(benchmark::State& state, const std::string& tag, const Json& extra) {
-    const fs::path game(BALLCHAIN_ASSET_DIR);
-    const fs::path root = fs::temp_directory_path() / ("ballchain-bench-track-" + tag);
-    fs::remove_all(root);
-    for (const char* folder : {"templates", "data"})
-        for (const auto& entry : fs::directory_iterator(game / folder))
-            Write(root / folder / entry.path().filename(), ReadText(entry.path()));
-    Json scene = Json::parse(ReadText(game / "scenes/RigLevel.json"));
-    auto& objects = scene["objects"];
-    for (auto it = objects.begin(); it != objects.end();)
-        if (it->value("name", "") == "ScoreZone" || it->value("name", "") == "KillHeight")
-            it = objects.erase(it);
-        else
-            ++it;
-    for (const Json& o : extra) objects.push_back(o);
-    Write(root / "scenes/Rig.json", scene.dump());
-    Write(root / "build.json", R"({"scenes": ["scenes/Rig.json"]})");
-
-    Engine::Reset();
-    Log::SetEcho(false);
-    Random::InitState(1);
-    AssetDatabase::SetRoot(root);
-    std::string error;
-    std::vector<std::string> errors;
-    if (!AssetDatabase::LoadBuildList(error) || !AssetDatabase::LoadDataAssets(errors) || !Engine::Start(0)) {
-        state.SkipWithError("the rig did not load");
-        return false;
-    }
-    return true;
+    Json scene = bench::RigLevel();
+    bench::EraseObjects(
+        scene, [](const Json& o) { return o.value("name", "") == "ScoreZone" || o.value("name", "") == "KillHeight"; });
+    for (const Json& o : extra) scene["objects"].push_back(o);
+    return bench::StartScene(state, bench::MakeAssetFolder("ballchain-bench-track-" + tag, {{"Rig.json", scene}}), 0);
 }
 
 Json Roots(int count) {

@@ -4,19 +4,15 @@
 // liveness checks and kind dispatch over the bare writes), and allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/loop/Engine.h"
 #include "platform/objects/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "support/CountingAllocator.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-
 // N objects, each with an image: a third move in x, a third scale, a third fade.
 struct Targets {
     std::vector<Transform*> transforms;
@@ -58,12 +54,12 @@ void BM_TweenAdvance(benchmark::State& state) {
         }
     }
     Tween::Advance(0.016f);  // the first frame reads the start values
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         Tween::Advance(0.016f);
         benchmark::ClobberMemory();
     }
-    ReportPerTween(state, n, g_allocations.load() - before);
+    ReportPerTween(state, n, bench::Allocations() - before);
     Tween::KillAll();
 }
 
@@ -73,7 +69,7 @@ void BM_DirectEasedWrites(benchmark::State& state) {
     Targets targets(n);
     std::vector<float> start(static_cast<std::size_t>(n), 0.0f);
     double elapsed = 0.0;
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         elapsed += 0.016;
         const float u = static_cast<float>(elapsed / 1e9);
@@ -96,21 +92,9 @@ void BM_DirectEasedWrites(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    ReportPerTween(state, n, g_allocations.load() - before);
+    ReportPerTween(state, n, bench::Allocations() - before);
 }
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the inlined replacement delete with the built-in new and warns; both sides are ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 BENCHMARK(BM_TweenAdvance)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_DirectEasedWrites)->Arg(1000)->Arg(10000);
