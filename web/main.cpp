@@ -1,5 +1,5 @@
 // The browser build's entry point: the page's address carries the options a command line
-// would (?level=N&seed=N&trace=1), the player's data lives in /data (kept in the browser's
+// would (?level=N&seed=N&trace=1&autoplay=POLICY&dt=SECONDS), the player's data lives in /data (kept in the browser's
 // IndexedDB by pre.js), the assets and the font in the preloaded /assets and /fonts.
 #include <emscripten.h>
 
@@ -9,6 +9,7 @@
 
 #include <exception>
 
+#include "autoplay/Autoplayer.h"
 #include "flow/EventTrace.h"
 #include "persistence/Encryption.h"
 #include "persistence/SavePassword.h"
@@ -74,12 +75,50 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ballchain_decrypt_file(const char* encrypted
     }
 }
 
+// ?dt=SECONDS: every animation frame steps this much game time instead of the real time since
+// the last one, as --dt does headless, so a run plays the same however fast the browser draws.
+void ReadFrameTime(double& frameTime) {
+    bool present = false;
+    const std::string text = Query("dt", present);
+    if (!present) return;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(value >= 0.001 && value <= 1.0)) {
+        Log::Warning("ignoring the page option dt=" + text + ": not a number of seconds from 0.001 to 1");
+        return;
+    }
+    frameTime = value;
+}
+
+// ?autoplay=POLICY (hold, release, smart, noisy:P): the autoplayer plays through the input, as
+// on the command line, and plays on from level to level. A policy it cannot read is reported and
+// the player plays.
+void ReadAutoplay(AppOptions& options) {
+    bool present = false;
+    const std::string text = Query("autoplay", present);
+    if (!present) return;
+    std::string why;
+    const std::optional<AutoplayPolicy> policy = AutoplayPolicy::Parse(text, why);
+    if (!policy) {
+        Log::Warning("ignoring the page option autoplay=" + text + ": " + why);
+        return;
+    }
+    Autoplayer::Settings settings;
+    settings.policy = *policy;
+    settings.seed = options.seed.value_or(0);
+    options.inputDriver = std::make_shared<Autoplayer>(settings);
+    Log::Info("autoplay: " + policy->Name());
+}
+
 int main() {
     setenv("BALLCHAIN_FONT_DIR", "/fonts", 1);
     AppOptions options;
     options.dataDir = "/data";
     ReadNumber("level", options.level);
     ReadNumber("seed", options.seed);
+    ReadAutoplay(options);
+    double frameTime = 0.0;
+    ReadFrameTime(frameTime);
     bool trace = false;
     Query("trace", trace);
     if (trace) {
@@ -89,5 +128,5 @@ int main() {
             if (TraceFile::IsOpen()) TraceFile::Event(name, payload);
         });
     }
-    return RunWeb(options);
+    return RunWeb(options, frameTime);
 }

@@ -6,7 +6,7 @@
 bool DesktopRenderer::Init(std::string& error, const std::filesystem::path& cacheFolder) {
     const std::filesystem::path atlasCache = cacheFolder.empty() ? cacheFolder : cacheFolder / "font-atlas.bin";
     if (!font_.Load(DefaultFontPath(false), DefaultFontPath(true), error, atlasCache)) return false;
-    return scene_.Init(error) && interface_.Init(error);
+    return scene_.Init(error) && interface_.Init(scene_.flatProgram());
 }
 
 void DesktopRenderer::Render() {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unordered_set>
 
 namespace {
 constexpr int kAtlasSize = 1024;
@@ -42,6 +43,8 @@ std::string DefaultFontPath(bool bold) {
     const std::string folder = dir && *dir ? dir : "/usr/share/fonts/truetype/dejavu";
     return folder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
 }
+
+FontAtlas::FontAtlas() = default;
 
 FontAtlas::~FontAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
@@ -98,16 +101,20 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
             return false;
         }
     }
-    const std::uint64_t key = BakeKey(fontData_);
+    const std::uint64_t key = cacheFile.empty() ? 0 : BakeKey(fontData_);
     std::vector<unsigned char> atlas;
     fromCache_ = false;
-    if (!cacheFile.empty() && Files::Exists(cacheFile)) {
+    onDemand_.reset();
+    if (cacheFile.empty()) {
+        StartOnDemand();
+        atlas.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    } else if (Files::Exists(cacheFile)) {
         try {
             fromCache_ = ReadCache(Files::ReadAll(cacheFile), key, atlas);
         } catch (const FileError&) {
         }
     }
-    if (!fromCache_) {
+    if (!fromCache_ && !onDemand_) {
         Bake(atlas);
         if (!cacheFile.empty()) {
             try {
@@ -128,8 +135,54 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (onDemand_) {
+        const Glyph* question = BakeOne('?', 0);
+        fallback_ = question ? *question : Glyph{};
+    }
     return true;
 }
+
+namespace {
+// One glyph's signed-distance bitmap (null pixels for a glyph without an outline, the space) and
+// advance; the same for a full bake and for baking on demand.
+struct Bitmap {
+    unsigned char* pixels;
+    int w, h, xoff, yoff;
+    float advance;
+    std::uint32_t cp;
+    int face;
+};
+
+Bitmap BakeGlyph(const stbtt_fontinfo& info, float scale, std::uint32_t cp, int face) {
+    Bitmap b{nullptr, 0, 0, 0, 0, 0, cp, face};
+    b.pixels = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(cp), kPadding, kOnEdge, kDistanceScale, &b.w, &b.h,
+                                     &b.xoff, &b.yoff);
+    int advance = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &lsb);
+    b.advance = static_cast<float>(advance) * scale;
+    return b;
+}
+
+// The glyph of a bitmap placed at (x, y) in the atlas.
+FontAtlas::Glyph PlacedGlyph(const Bitmap& b, int x, int y) {
+    FontAtlas::Glyph g{};
+    g.advance = b.advance;
+    g.uvMin = glm::vec2(x, y) / float(kAtlasSize);
+    g.uvMax = glm::vec2(x + b.w, y + b.h) / float(kAtlasSize);
+    g.offset = glm::vec2(b.xoff, b.yoff);
+    g.size = glm::vec2(b.w, b.h);
+    return g;
+}
+}  // namespace
+
+struct FontAtlas::OnDemand {
+    stbtt_fontinfo info[2];
+    float scale[2];
+    stbrp_context packer;
+    std::vector<stbrp_node> nodes;
+    std::unordered_set<std::uint32_t> codepoints;  // those a full bake would have
+    bool warnedFull = false;
+};
 
 void FontAtlas::Bake(std::vector<unsigned char>& atlas) {
     stbtt_fontinfo info[2];
@@ -143,24 +196,11 @@ void FontAtlas::Bake(std::vector<unsigned char>& atlas) {
     ascent_ = static_cast<float>(asc) * scale[0];
     lineAdvance_ = static_cast<float>(asc - desc + gap) * scale[0];
 
-    struct Bitmap {
-        unsigned char* pixels;
-        int w, h, xoff, yoff;
-        float advance;
-        std::uint32_t cp;
-        int face;
-    };
     std::vector<Bitmap> bitmaps;
     for (int f = 0; f < 2; ++f) {
         for (std::uint32_t cp : Codepoints()) {
             if (!stbtt_FindGlyphIndex(&info[f], static_cast<int>(cp)) && cp != ' ') continue;
-            Bitmap b{nullptr, 0, 0, 0, 0, 0, cp, f};
-            b.pixels = stbtt_GetCodepointSDF(&info[f], scale[f], static_cast<int>(cp), kPadding, kOnEdge,
-                                             kDistanceScale, &b.w, &b.h, &b.xoff, &b.yoff);
-            int advance = 0, lsb = 0;
-            stbtt_GetCodepointHMetrics(&info[f], static_cast<int>(cp), &advance, &lsb);
-            b.advance = static_cast<float>(advance) * scale[f];
-            bitmaps.push_back(b);
+            bitmaps.push_back(BakeGlyph(info[f], scale[f], cp, f));
         }
     }
     std::vector<stbrp_rect> rects(bitmaps.size());
@@ -184,15 +224,63 @@ void FontAtlas::Bake(std::vector<unsigned char>& atlas) {
                 for (int x = 0; x < b.w; ++x)
                     atlas[static_cast<std::size_t>(r.y + y) * kAtlasSize + static_cast<std::size_t>(r.x + x)] =
                         b.pixels[y * b.w + x];
-            g.uvMin = glm::vec2(r.x, r.y) / float(kAtlasSize);
-            g.uvMax = glm::vec2(r.x + b.w, r.y + b.h) / float(kAtlasSize);
-            g.offset = glm::vec2(b.xoff, b.yoff);
-            g.size = glm::vec2(b.w, b.h);
+            g = PlacedGlyph(b, r.x, r.y);
         }
         if (b.pixels) stbtt_FreeSDF(b.pixels, nullptr);
         glyphs_[b.face][b.cp] = g;
     }
     fallback_ = glyphs_[0].count('?') ? glyphs_[0]['?'] : Glyph{};
+}
+
+void FontAtlas::StartOnDemand() {
+    onDemand_ = std::make_unique<OnDemand>();
+    OnDemand& d = *onDemand_;
+    for (int f = 0; f < 2; ++f) {
+        stbtt_InitFont(&d.info[f], fontData_[f].data(), 0);
+        d.scale[f] = stbtt_ScaleForPixelHeight(&d.info[f], kBakeHeight);
+    }
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&d.info[0], &asc, &desc, &gap);
+    ascent_ = static_cast<float>(asc) * d.scale[0];
+    lineAdvance_ = static_cast<float>(asc - desc + gap) * d.scale[0];
+    d.nodes.resize(kAtlasSize);
+    stbrp_init_target(&d.packer, kAtlasSize, kAtlasSize, d.nodes.data(), static_cast<int>(d.nodes.size()));
+    const std::vector<std::uint32_t> cps = Codepoints();
+    d.codepoints.insert(cps.begin(), cps.end());
+    glyphs_[0].clear();
+    glyphs_[1].clear();
+}
+
+// Bakes one glyph into its own place in the texture; null for one a full bake would not have.
+const FontAtlas::Glyph* FontAtlas::BakeOne(std::uint32_t codepoint, int face) const {
+    OnDemand& d = *onDemand_;
+    if (!d.codepoints.count(codepoint) ||
+        (!stbtt_FindGlyphIndex(&d.info[face], static_cast<int>(codepoint)) && codepoint != ' '))
+        return nullptr;
+    const Bitmap b = BakeGlyph(d.info[face], d.scale[face], codepoint, face);
+    Glyph g{};
+    g.advance = b.advance;
+    if (b.pixels) {
+        stbrp_rect r{};
+        r.w = b.w + 1;
+        r.h = b.h + 1;
+        stbrp_pack_rects(&d.packer, &r, 1);
+        if (r.was_packed) {
+            // Drawing may have any texture bound: put back what was there.
+            GLint bound = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            glBindTexture(GL_TEXTURE_2D, texture_);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, b.w, b.h, GL_RED, GL_UNSIGNED_BYTE, b.pixels);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+            g = PlacedGlyph(b, r.x, r.y);
+        } else if (!d.warnedFull) {
+            d.warnedFull = true;
+            Log::Warning("the font atlas is full: some characters are not drawn");
+        }
+        stbtt_FreeSDF(b.pixels, nullptr);
+    }
+    return &(glyphs_[face][codepoint] = g);
 }
 
 bool FontAtlas::ReadCache(const std::string& bytes, std::uint64_t key, std::vector<unsigned char>& atlas) {
@@ -237,6 +325,9 @@ std::string FontAtlas::WriteCache(std::uint64_t key, const std::vector<unsigned 
 
 const FontAtlas::Glyph& FontAtlas::Find(std::uint32_t codepoint, bool bold) const {
     const auto& table = glyphs_[bold ? 1 : 0];
-    auto it = table.find(codepoint);
-    return it != table.end() ? it->second : fallback_;
+    if (auto it = table.find(codepoint); it != table.end()) return it->second;
+    if (!onDemand_) return fallback_;
+    // Asked for the first time: baked now, or remembered as one the font lacks.
+    const Glyph* baked = BakeOne(codepoint, bold ? 1 : 0);
+    return baked ? *baked : (glyphs_[bold ? 1 : 0][codepoint] = fallback_);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,7 +21,7 @@ public:
         float advance;     // bake pixels
     };
 
-    FontAtlas() = default;
+    FontAtlas();
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -29,12 +30,15 @@ public:
     /// false with `error` naming the file when a font is missing or unreadable. With a
     /// `cacheFile`, an atlas baked from the same font bytes is read from there instead, and a new
     /// bake is written there; a cache that cannot be read or written only costs the bake.
+    /// Without one, each glyph is baked when it is first asked for, so a start-up bakes only
+    /// the few glyphs its first screens show (the browser, where nothing is cached).
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
               const std::filesystem::path& cacheFile = {});
     /// Whether the last Load read its atlas from the cache file.
     bool fromCache() const { return fromCache_; }
 
-    /// The glyph of `codepoint`, '?' for one the font lacks.
+    /// The glyph of `codepoint`, '?' for one the font lacks. A glyph not baked yet is baked
+    /// and added to the texture here, so this needs the GL context too.
     const Glyph& Find(std::uint32_t codepoint, bool bold) const;
     /// Height from descender to ascender the glyphs were baked at (pixels).
     float bakeHeight() const { return kBakeHeight; }
@@ -46,14 +50,20 @@ public:
     static constexpr float kBakeHeight = 48.0f;
 
 private:
-    std::unordered_map<std::uint32_t, Glyph> glyphs_[2];
+    // Filled as glyphs are baked (all at once, or one by one when baking on demand); the
+    // references handed out stay valid as it grows.
+    mutable std::unordered_map<std::uint32_t, Glyph> glyphs_[2];
     Glyph fallback_{};
     float ascent_ = 0, lineAdvance_ = 0;
     GLuint texture_ = 0;
     bool fromCache_ = false;
     std::vector<unsigned char> fontData_[2];
+    struct OnDemand;  // the fonts and the packer while glyphs are baked one by one
+    std::unique_ptr<OnDemand> onDemand_;
 
     void Bake(std::vector<unsigned char>& atlas);
+    void StartOnDemand();
+    const Glyph* BakeOne(std::uint32_t codepoint, int face) const;
     bool ReadCache(const std::string& bytes, std::uint64_t key, std::vector<unsigned char>& atlas);
     std::string WriteCache(std::uint64_t key, const std::vector<unsigned char>& atlas) const;
 };

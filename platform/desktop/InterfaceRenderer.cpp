@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/desktop/Shaders.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
 #include "platform/text/TextLabel.h"
@@ -11,8 +10,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
 
-bool InterfaceRenderer::Init(std::string& error) {
-    if (!flat_.Build("interface", shaders::kFlatVertex, shaders::kFlatFragment, error)) return false;
+bool InterfaceRenderer::Init(const GlProgram& flat) {
+    flat_ = &flat;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -37,11 +36,11 @@ void InterfaceRenderer::Draw(int width, int height, const FontAtlas& font) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    flat_.Use();
-    SetUniform(flat_.Uniform("uMatrix"), screen_);
+    flat_->Use();
+    SetUniform(flat_->Uniform("uMatrix"), screen_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font.texture());
-    SetUniform(flat_.Uniform("uAtlas"), 0);
+    SetUniform(flat_->Uniform("uAtlas"), 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     for (const Canvas* canvas : order_) DrawNode(canvas->transform(), 1.0f, font);
@@ -60,10 +59,10 @@ void InterfaceRenderer::Shape(const glm::mat4& world, glm::vec2 min, glm::vec2 s
         v[i] = {glm::vec3(p), local[i], glm::vec4(colors[i].r, colors[i].g, colors[i].b, colors[i].a), {}};
     }
     shape_.assign({v[0], v[1], v[2], v[0], v[2], v[3]});
-    SetUniform(flat_.Uniform("uMode"), 0);
-    SetUniform(flat_.Uniform("uHalfSize"), half);
-    SetUniform(flat_.Uniform("uRadius"), std::clamp(radius, 0.0f, std::min(half.x, half.y)));
-    SetUniform(flat_.Uniform("uSoftness"), softness);
+    SetUniform(flat_->Uniform("uMode"), 0);
+    SetUniform(flat_->Uniform("uHalfSize"), half);
+    SetUniform(flat_->Uniform("uRadius"), std::clamp(radius, 0.0f, std::min(half.x, half.y)));
+    SetUniform(flat_->Uniform("uSoftness"), softness);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shape_.size() * sizeof(FlatVertex)), shape_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -100,8 +99,8 @@ void InterfaceRenderer::DrawNode(const Transform& node, float alpha, const FontA
             mesher_.Append(font, *label, TextBox{rect->rectMin(), rect->rectSize()}, label->alpha() * alpha, text_,
                            [&](const glm::vec2& p) { return glm::vec3(world * glm::vec4(p, 0.0f, 1.0f)); });
             if (!text_.empty()) {
-                SetUniform(flat_.Uniform("uMode"), 1);
-                SetUniform(flat_.Uniform("uOutlineColor"), label->outlineColor());
+                SetUniform(flat_->Uniform("uMode"), 1);
+                SetUniform(flat_->Uniform("uOutlineColor"), label->outlineColor());
                 glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(text_.size() * sizeof(FlatVertex)), text_.data(),
                              GL_STREAM_DRAW);
                 glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(text_.size()));

@@ -17,7 +17,9 @@ class Transform;
 /// the objects' world positions, which the canvas layout makes screen pixels.
 class InterfaceRenderer {
 public:
-    bool Init(std::string& error);
+    /// Draws with `flat`, the flat program the scene renderer built (one program for both: it
+    /// sets every uniform it reads before drawing).
+    bool Init(const GlProgram& flat);
     void Draw(int width, int height, const FontAtlas& font);
 
 private:
@@ -25,7 +27,7 @@ private:
     void Shape(const glm::mat4& world, glm::vec2 min, glm::vec2 size, const Color& top, const Color& bottom,
                float radius, float softness);
 
-    GlProgram flat_;
+    const GlProgram* flat_ = nullptr;
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<FlatVertex> shape_;
     std::vector<FlatVertex> text_;

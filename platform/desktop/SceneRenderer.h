@@ -25,6 +25,8 @@ public:
     /// Draws one frame for a framebuffer of `width` x `height` pixels, then restores `target`
     /// as the bound framebuffer.
     void Draw(int width, int height, GLuint target, const FontAtlas& font, long frame);
+    /// The flat program (shapes, text, lines), shared with the interface renderer.
+    const GlProgram& flatProgram() const { return flat_; }
 
 private:
     struct View {

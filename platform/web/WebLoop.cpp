@@ -7,10 +7,12 @@
 
 #include "platform/Log.h"
 #include "platform/app/GameStartup.h"
+#include "platform/app/InputDriver.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 #include "platform/web/WebApp.h"
 #include "platform/web/WebInput.h"
 
@@ -21,8 +23,10 @@ constexpr const char* kCanvas = "#canvas";
 EM_JS(void, ballchain_page_message, (const char* text), {
     if (Module.ballchainMessage) Module.ballchainMessage(UTF8ToString(text));
 });
-EM_JS(void, ballchain_page_frame, (int frame, double stepMs, int drew), {
-    if (Module.ballchainFrame) Module.ballchainFrame(frame, stepMs, !!drew);
+// After every frame: its number, the milliseconds of its work, whether it drew, the game time
+// it reached and the time scale it left (0 while the game is paused).
+EM_JS(void, ballchain_page_frame, (int frame, double stepMs, int drew, double gameTime, double timeScale), {
+    if (Module.ballchainFrame) Module.ballchainFrame(frame, stepMs, !!drew, gameTime, timeScale);
 });
 EM_JS(void, ballchain_page_mark, (const char* name), {
     if (typeof performance == "object" && performance.mark) performance.mark(UTF8ToString(name));
@@ -41,9 +45,11 @@ struct Web {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     WebInput input;
     std::unique_ptr<DesktopRenderer> renderer;
+    std::shared_ptr<InputDriver> driver;  // the autoplayer, when the page asks for one
     double cssWidth = 0, cssHeight = 0;
     int pixelWidth = 0, pixelHeight = 0;
     double last = 0;
+    double fixedFrameTime = 0;  // > 0: the game time every frame steps
     int frame = 0;
     bool stopped = false;
 
@@ -77,14 +83,16 @@ void Frame(void* arg) {
     if (web.stopped) return;
     web.UpdateSize();
     const double now = emscripten_get_now();
-    const double real = web.last > 0 ? (now - web.last) / 1000.0 : 1.0 / 60.0;
+    double real = web.last > 0 ? (now - web.last) / 1000.0 : 1.0 / 60.0;
+    if (web.fixedFrameTime > 0) real = web.fixedFrameTime;
     web.last = now;
     web.renderer->ClearDrew();
-    Engine::Step(real);
+    if (web.driver) DriveInput(*web.driver, real);
+    StepGame(real);
     const bool drew = web.renderer->drewThisFrame();
     if (drew) web.renderer->targets().Present(web.pixelWidth, web.pixelHeight);
     ++web.frame;
-    ballchain_page_frame(web.frame, emscripten_get_now() - now, drew ? 1 : 0);
+    ballchain_page_frame(web.frame, emscripten_get_now() - now, drew ? 1 : 0, Time::time(), Time::timeScale());
     if (Application::quitRequested()) {
         web.stopped = true;
         emscripten_cancel_main_loop();
@@ -130,7 +138,7 @@ bool OpenContext(Web& web) {
 }
 }  // namespace
 
-int RunWeb(const AppOptions& options) {
+int RunWeb(const AppOptions& options, double fixedFrameTime) {
     // Lives as long as the page: the browser calls Frame until the tab closes.
     static Web web;
     ballchain_page_mark("ballchain-main");
@@ -146,6 +154,8 @@ int RunWeb(const AppOptions& options) {
     Engine::AddModule(*web.renderer);
     web.input.Attach(kCanvas);
     AppOptions run = options;
+    web.driver = options.inputDriver;
+    web.fixedFrameTime = fixedFrameTime;
     double w = 0, h = 0;
     emscripten_get_element_css_size(kCanvas, &w, &h);
     const double ratio = emscripten_get_device_pixel_ratio();

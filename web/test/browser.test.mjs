@@ -97,6 +97,37 @@ async function waitForFirstFrame(page, log) {
   return page.evaluate(() => window.ballchainPage.firstFrameMs);
 }
 
+// Where the time to the first frame went: the downloads' ends and the program's own marks
+// (main, WebGL context, renderer, game started), in ms since navigation.
+async function startMarks(page) {
+  return page.evaluate(() => {
+    const parts = performance.getEntriesByType("resource")
+      .filter((e) => /ballchain\./.test(e.name))
+      .map((e) => `${e.name.split("/").pop()} ${e.responseEnd.toFixed(0)}`);
+    for (const mark of performance.getEntriesByType("mark")) parts.push(`${mark.name} ${mark.startTime.toFixed(0)}`);
+    return parts.join(", ");
+  });
+}
+
+// The stored level number of the page's player, as the game reads it (absent: level 1).
+async function storedLevel(page) {
+  return page.evaluate(() => {
+    try {
+      return JSON.parse(new TextDecoder().decode(Module.FS.readFile("/data/prefs.json"))).CurrentLevel ?? 1;
+    } catch {
+      return 1;
+    }
+  });
+}
+
+// Hides or shows the page as the browser does when its tab goes to the background or comes
+// back: document.hidden and visibilityState change, then visibilitychange is raised.
+function setPageHidden(hidden) {
+  for (const [name, value] of [["hidden", hidden], ["visibilityState", hidden ? "hidden" : "visible"]])
+    Object.defineProperty(document, name, { configurable: true, get: () => value });
+  document.dispatchEvent(new Event("visibilitychange"));
+}
+
 // The lines of the game's trace file (written with ?trace=1) as records.
 async function trace(page) {
   const text = await page.evaluate(() => {
@@ -168,7 +199,7 @@ describe("the game in headless Chromium", () => {
     const context = await browser.newContext(phone);
     const { page, log } = await openGame(context, "?trace=1&seed=1");
     const firstFrameMs = await waitForFirstFrame(page, log);
-    t.diagnostic(`first frame ${firstFrameMs.toFixed(0)} ms after navigation`);
+    t.diagnostic(`first frame ${firstFrameMs.toFixed(0)} ms after navigation (${await startMarks(page)})`);
 
     const layout = await page.evaluate(() => {
       const canvas = document.getElementById("canvas");
@@ -218,6 +249,86 @@ describe("the game in headless Chromium", () => {
     await page.waitForTimeout(1500);
     fs.writeFileSync(path.join(shotDir, "web-level-end.png"), await page.screenshot());
     assert.deepEqual(log.filter((line) => /page error|OpenGL error/.test(line)), []);
+    await context.close();
+  });
+
+  test("the autoplayer wins the first level through the game's input, and the next level survives a reload", async (t) => {
+    // One drawing-buffer pixel per CSS pixel keeps the software rasteriser quick enough to play,
+    // and a fixed step of game time per frame makes the run the same however fast it draws.
+    const context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
+    const { page, log } = await openGame(context, "?trace=1&seed=1&autoplay=smart&dt=0.033333");
+    await waitForFirstFrame(page, log);
+    const level = await storedLevel(page);
+    const { found: start } = await waitForTrace(page, (r) => r.type === "scene" && r.index >= 2, "loading the first level");
+    const wallStart = Date.now();
+    const framesStart = await page.evaluate(() => window.ballchainPage.frames);
+
+    const ends = ["OnWin", "OnLose"];
+    const { found: end, records } = await waitForTrace(
+      page,
+      (r) => r.type === "event" && ends.includes(r.name),
+      "the end of the level",
+      900000,
+    );
+    const shot = await page.screenshot();
+    const seconds = (Date.now() - wallStart) / 1000;
+    const frames = (await page.evaluate(() => window.ballchainPage.frames)) - framesStart;
+    t.diagnostic(`level ${level} (${start.name}) ended with ${end.name} after ${end.time.toFixed(1)} s of game time, ` +
+                 `${seconds.toFixed(0)} s of wall time: ${(frames / seconds).toFixed(1)} frames per second`);
+    assert.equal(end.name, "OnWin", `the autoplayer lost level ${level}; the page said:\n${log.filter((l) => /autoplay|rror/.test(l)).join("\n")}`);
+    assert.ok(records.some((r) => r.name === "OnSpeedChanges" && r.normalizedInput > 0), "the autoplayer's holds reached the chain");
+    fs.writeFileSync(path.join(shotDir, "web-level-win.png"), shot);
+    assert.ok((await colourCount(page, shot)) > 50, "the win is drawn");
+
+    // The win panel's button, tapped by the autoplayer, stores the next level and loads it.
+    const { found: next } = await waitForTrace(
+      page,
+      (r) => r.type === "scene" && r.index >= 2 && r.frame > end.frame,
+      "loading the next level",
+    );
+    assert.equal(await storedLevel(page), level + 1);
+    await page.waitForFunction(() => !Module.ballchainStorage.pending && !Module.ballchainStorage.syncing);
+
+    await page.goto(`${server.url}/ballchain.html?trace=1`);
+    const { found: reloaded } = await waitForTrace(page, (r) => r.type === "scene" && r.index >= 2, "loading a level");
+    assert.equal(await storedLevel(page), level + 1, "the browser's storage kept the level number");
+    assert.equal(reloaded.name, next.name, "the reloaded page opens the level after the won one");
+    assert.deepEqual(log.filter((line) => /page error|OpenGL error/.test(line)), []);
+    await context.close();
+  });
+
+  test("a hidden page pauses the game, and showing it again resumes the game", async () => {
+    const context = await browser.newContext(phone);
+    // Hidden right after the first frame, while the logo scene waits its second of game time.
+    await context.addInitScript((hide) => {
+      window.setPageHidden = new Function(`return (${hide})`)();
+      const hideAfterFirstFrame = () => {
+        if (window.ballchainPage && window.ballchainPage.frames >= 1) window.setPageHidden(true);
+        else requestAnimationFrame(hideAfterFirstFrame);
+      };
+      requestAnimationFrame(hideAfterFirstFrame);
+    }, setPageHidden.toString());
+    const { page, log } = await openGame(context, "?trace=1&seed=1");
+    const pageClock = () => page.evaluate(() => {
+      const { frames, drawnFrames, gameTime, timeScale } = window.ballchainPage;
+      return { frames, drawnFrames, gameTime, timeScale };
+    });
+    await page.waitForFunction(() => document.hidden && window.ballchainPage.frames >= 1, null, { timeout: 120000 });
+    const hidden = await pageClock();
+    await page.waitForFunction((from) => window.ballchainPage.frames >= from + 90, hidden.frames, { timeout: 120000 });
+    const later = await pageClock();
+    assert.equal(later.timeScale, 0, "the game is paused while hidden");
+    assert.equal(later.gameTime, hidden.gameTime, "no game time passes while hidden, though frames go on");
+    assert.equal(later.drawnFrames, hidden.drawnFrames, "nothing is drawn while hidden");
+    assert.deepEqual((await trace(page)).filter((r) => r.type === "scene").map((r) => r.name), ["Logo"],
+                     "the logo scene waits while the game is paused");
+
+    await page.evaluate(() => window.setPageHidden(false));
+    await waitForTrace(page, (r) => r.type === "scene" && r.index >= 2, "the level after the logo and loading scenes");
+    const shown = await pageClock();
+    assert.equal(shown.timeScale, 1, "the game runs again once shown");
+    assert.ok(shown.gameTime > later.gameTime && shown.drawnFrames > later.drawnFrames, "time passes and frames are drawn");
+    assert.deepEqual(log.filter((line) => /page error/.test(line)), []);
     await context.close();
   });
 
