@@ -22,6 +22,8 @@ struct AppOptions {
     std::optional<std::string> recordFile;   // --record FILE
     std::optional<std::string> screenshot;   // --screenshot FILE (desktop: PNG of the last frame)
     bool debugDraw = false;                  // --debug-draw
+    bool mute = false;                       // --mute: no audio device
+    std::optional<std::string> audioWav;     // --audio-wav FILE: the mix rendered to a WAV
     bool fps = false;                        // --fps: frame and physics-step rates in every scene
     bool quiet = false;                      // --quiet: only errors echo to stderr
     bool watch = false;                      // --watch: reload the level when its files change

@@ -1,5 +1,6 @@
 #include "platform/app/GameStartup.h"
 
+#include <filesystem>
 #include <random>
 
 #include "platform/Log.h"
@@ -7,6 +8,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/app/SessionRecorder.h"
 #include "platform/app/TraceFile.h"
+#include "platform/audio/WavRecorder.h"
 #include "platform/files/PlayerPrefs.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Application.h"
@@ -90,6 +92,16 @@ bool StartGame(const AppOptions& options) {
         Log::Info("level number set to " + std::to_string(*options.level));
     }
     Log::Info("data folder: " + Application::persistentDataPath().string());
+    if (options.audioWav) {
+        // Found out now, not after the run: the recording would be lost.
+        const std::filesystem::path folder = std::filesystem::absolute(*options.audioWav).parent_path();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) {
+            Log::Error("--audio-wav: no folder " + folder.string() + " to write " + *options.audioWav + " in");
+            return false;
+        }
+        WavRecorder::Start(*options.audioWav);
+    }
     if (!Engine::Start(options.startScene)) return false;
     if (options.fps) ShowRateCounter();
     return true;
@@ -98,6 +110,7 @@ bool StartGame(const AppOptions& options) {
 void StepGame(double realSeconds) {
     SessionRecorder::Frame(realSeconds);
     Engine::Step(realSeconds);
+    WavRecorder::Advance(realSeconds);
     TraceFile::FrameEnded();
 }
 
@@ -106,4 +119,6 @@ void StopGame() {
     PlayerPrefs::Save();
     TraceFile::Close();
     SessionRecorder::Close();
+    std::string error;
+    if (!WavRecorder::Finish(error)) Log::Error(error);
 }

@@ -11,6 +11,7 @@
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/Screenshot.h"
+#include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/input/internal/InputFeed.h"
@@ -26,8 +27,24 @@ int Refuse(const std::string& reason) {
     return 1;
 }
 
+// A screenshot run is a capture, not play: it opens no device either.
+void OpenSound(SdlAudio& audio, const AppOptions& options) {
+    std::string error;
+    if (options.mute)
+        Log::Info("sound: off (--mute)");
+    else if (options.audioWav)
+        Log::Info("sound: rendered to " + *options.audioWav);
+    else if (options.screenshot)
+        Log::Info("sound: off (--screenshot)");
+    else if (audio.Open(error))
+        Log::Info("sound: " + audio.description());
+    else
+        Log::Warning("sound: " + error + "; the game plays on without sound");
+}
+
 struct Desktop {
     SdlWindow window;
+    SdlAudio audio;  // closes before the window shuts SDL down
     SdlInput input;
     std::unique_ptr<DesktopRenderer> renderer;  // made once a GL context exists; goes before it
     bool vsync = false;
@@ -77,6 +94,7 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
         Log::Error("input script: " + error);
         return 2;
     }
+    OpenSound(d.audio, options);
     if (!start()) return 1;
     d.UpdateSize();  // after start-up, which sets the requested size: the drawable decides
 
@@ -130,6 +148,7 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
         d.Pace(frameStart, d.renderer->drewThisFrame());
     }
     stop();
+    d.audio.Close();
     AppEvents::Reset();
     return exitCode;
 }

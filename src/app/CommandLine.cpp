@@ -82,6 +82,10 @@ Plays the game in a window, or without one with --headless.
                         position, scale, colour, text) as JSON
   --size WxH            window / screen size in pixels (default 540x960)
   --debug-draw          draw debug lines and spheres
+  --mute                no sound: the window opens no audio device (headless runs never do)
+  --audio-wav FILE      render the game's sound in step with the run (window or headless)
+                        and write it to FILE as a 16-bit mono WAV at the end, instead of
+                        playing it on a device
   --fps                 show the frame rate and the physics-step rate in every scene
   --quiet               echo only errors to stderr
   --help                show this text
@@ -116,6 +120,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.debugDraw = true;
         } else if (arg == "--fps") {
             o.fps = true;
+        } else if (arg == "--mute") {
+            o.mute = true;
+        } else if (arg == "--audio-wav") {
+            if (!value(v)) return result;
+            o.audioWav = v;
         } else if (arg == "--watch") {
             o.watch = true;
         } else if (arg == "--quiet") {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 TEST(CommandLine, ReadsEveryOption) {
-    const CommandLine c =
-        ParseCommandLine({"--headless", "--dt",    "0.02",       "--frames", "100",     "--seconds", "3.5",
-                          "--seed",     "42",      "--data-dir", "/tmp/d",   "--level", "5",         "--input",
-                          "in.txt",     "--trace", "t.jsonl",    "--size",   "300x400", "--quiet",   "--fps"});
+    const CommandLine c = ParseCommandLine({"--headless", "--dt",    "0.02",   "--frames",   "100",         "--seconds",
+                                            "3.5",        "--seed",  "42",     "--data-dir", "/tmp/d",      "--level",
+                                            "5",          "--input", "in.txt", "--trace",    "t.jsonl",     "--size",
+                                            "300x400",    "--quiet", "--fps",  "--mute",     "--audio-wav", "a.wav"});
     ASSERT_TRUE(c.error.empty()) << c.error;
     const AppOptions& o = c.options;
     EXPECT_TRUE(o.headless);
@@ -22,6 +22,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.height, 400);
     EXPECT_TRUE(o.quiet);
     EXPECT_TRUE(o.fps);
+    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.audioWav, "a.wav");
 }
 
 TEST(CommandLine, RefusesBadValuesWithAClearMessage) {
@@ -41,7 +43,8 @@ TEST(CommandLine, RefusesBadValuesWithAClearMessage) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string usage = UsageText();
-    for (const char* flag : {"--headless", "--validate", "--level", "--data-dir", "--seed", "--dt", "--frames",
-                             "--seconds", "--input", "--trace", "--screenshot", "--debug-draw", "--fps", "--help"})
+    for (const char* flag :
+         {"--headless", "--validate", "--level", "--data-dir", "--seed", "--dt", "--frames", "--seconds", "--input",
+          "--trace", "--screenshot", "--debug-draw", "--fps", "--mute", "--audio-wav", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
