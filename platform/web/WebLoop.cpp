@@ -14,6 +14,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/web/WebApp.h"
+#include "platform/web/WebAudio.h"
 #include "platform/web/WebInput.h"
 
 namespace {
@@ -153,6 +154,7 @@ int RunWeb(const AppOptions& options, double fixedFrameTime) {
     ballchain_page_mark("ballchain-renderer");
     Engine::AddModule(*web.renderer);
     web.input.Attach(kCanvas);
+    WebAudio::Open();
     AppOptions run = options;
     web.driver = options.inputDriver;
     web.fixedFrameTime = fixedFrameTime;
