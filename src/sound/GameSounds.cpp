@@ -15,6 +15,14 @@ void GameSounds::Reflect(Fields<GameSounds>& f) {
         .Field("_rollMaxPitch", &GameSounds::_rollMaxPitch);
 }
 
+void GameSounds::ValidateLoaded() const {
+    if (!(_rollGain >= 0.0f && _rollGain <= 4.0f)) throw FieldError("_rollGain", "must be a level from 0 to 4");
+    if (!(_rollMinPitch >= 0.05f && _rollMinPitch <= 8.0f))
+        throw FieldError("_rollMinPitch", "must be a playback rate from 0.05 to 8");
+    if (!(_rollMaxPitch >= _rollMinPitch && _rollMaxPitch <= 8.0f))
+        throw FieldError("_rollMaxPitch", "must be a playback rate from _rollMinPitch to 8");
+}
+
 void GameSounds::Awake() {
     // Reads the stored mute choice before anything of this scene sounds.
     SoundCues::muted();

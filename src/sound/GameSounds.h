@@ -12,6 +12,7 @@
 class GameSounds final : public Component {
 public:
     static void Reflect(Fields<GameSounds>& f);
+    void ValidateLoaded() const override;
 
     /// The one that plays (empty: none).
     static inline Ref<GameSounds> playing;

@@ -8,6 +8,7 @@
 #include "chain/Balls.h"
 #include "endzone/PlinkoStick.h"
 #include "flow/EventManager.h"
+#include "platform/Log.h"
 #include "platform/audio/internal/AudioOutput.h"
 #include "platform/files/PlayerPrefs.h"
 #include "platform/objects/Transform.h"
@@ -196,4 +197,25 @@ TEST(SoundsWithoutTheCanvas, ALevelWithoutGameSoundsStillSoundsItsPieces) {
     PieceFixture::Teleport(*rig.Balls()[0], FirstPeg(board) + glm::vec3(0, 0.3f, 0));
     rig.game.Frames(3);
     EXPECT_GE(log.Count("peg"), 1);
+}
+
+TEST(SoundFields, ValuesTheMixerCannotUseAreRefusedByField) {
+    struct Case {
+        std::string component, fields, message;
+    } cases[] = {
+        {"GameSounds", R"("_rollGain": -1)", "_rollGain"},
+        {"GameSounds", R"("_rollMinPitch": 0)", "_rollMinPitch"},
+        {"GameSounds", R"("_rollMinPitch": 2, "_rollMaxPitch": 1)", "_rollMaxPitch"},
+        {"SoundOnContact", R"("_gain": 9)", "_gain"},
+        {"SoundOnContact", R"("_cue": "Boom")", "Boom"},
+    };
+    for (const Case& c : cases) {
+        GameHarness game;
+        game.WriteAsset("scenes/S.json", R"({"name": "S", "objects": [{"name": "O", "components": [{"type": ")" +
+                                             c.component + "\", " + c.fields + "}]}]}");
+        game.WriteAsset("build.json", R"({"scenes": ["scenes/S.json"]})");
+        LogCapture lines;
+        EXPECT_FALSE(game.Start(0)) << c.fields;
+        EXPECT_TRUE(lines.Contains(c.message)) << lines.Text();
+    }
 }
