@@ -18,8 +18,7 @@ bool InterfaceRenderer::Init(const GlProgram& flat) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     SetupFlatAttributes();
     glBindVertexArray(0);
-    shape_.reserve(64);
-    text_.reserve(4096);
+    vertices_.reserve(8192);
     return true;
 }
 
@@ -36,14 +35,22 @@ void InterfaceRenderer::Draw(int width, int height, const FontAtlas& font) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    flat_->Use();
-    SetUniform(flat_->Uniform("uMatrix"), screen_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, font.texture());
-    SetUniform(flat_->Uniform("uAtlas"), 0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    vertices_.clear();
     for (const Canvas* canvas : order_) DrawNode(canvas->transform(), 1.0f, font);
+    if (!vertices_.empty()) {
+        // One call for the whole interface: within a call, pieces are drawn in the order they
+        // were added, so later ones still cover earlier ones.
+        flat_->Use();
+        SetUniform(flat_->Uniform("uMatrix"), screen_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, font.texture());
+        SetUniform(flat_->Uniform("uAtlas"), 0);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(FlatVertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    }
     glDepthMask(GL_TRUE);
 }
 
@@ -53,19 +60,19 @@ void InterfaceRenderer::Shape(const glm::mat4& world, glm::vec2 min, glm::vec2 s
     const glm::vec2 centre = min + half;
     const glm::vec2 local[4] = {{-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
     const Color colors[4] = {top, top, bottom, bottom};
+    const glm::vec4 shape(half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), softness);
     FlatVertex v[4];
     for (int i = 0; i < 4; ++i) {
         const glm::vec4 p = world * glm::vec4(centre + local[i], 0.0f, 1.0f);
-        v[i] = {glm::vec3(p), local[i], glm::vec4(colors[i].r, colors[i].g, colors[i].b, colors[i].a), {}};
+        v[i] = {glm::vec3(p),
+                local[i],
+                glm::vec4(colors[i].r, colors[i].g, colors[i].b, colors[i].a),
+                {},
+                shape,
+                {},
+                float(FlatVertex::kShape)};
     }
-    shape_.assign({v[0], v[1], v[2], v[0], v[2], v[3]});
-    SetUniform(flat_->Uniform("uMode"), 0);
-    SetUniform(flat_->Uniform("uHalfSize"), half);
-    SetUniform(flat_->Uniform("uRadius"), std::clamp(radius, 0.0f, std::min(half.x, half.y)));
-    SetUniform(flat_->Uniform("uSoftness"), softness);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shape_.size() * sizeof(FlatVertex)), shape_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
 }
 
 void InterfaceRenderer::DrawNode(const Transform& node, float alpha, const FontAtlas& font) {
@@ -95,16 +102,11 @@ void InterfaceRenderer::DrawNode(const Transform& node, float alpha, const FontA
             if (image->fadeChildren()) childAlpha = alpha * image->alpha();
         }
         if (const TextLabel* label = object.GetComponent<TextLabel>(); label && label->enabled()) {
-            text_.clear();
-            mesher_.Append(font, *label, TextBox{rect->rectMin(), rect->rectSize()}, label->alpha() * alpha, text_,
+            const std::size_t from = vertices_.size();
+            mesher_.Append(font, *label, TextBox{rect->rectMin(), rect->rectSize()}, label->alpha() * alpha, vertices_,
                            [&](const glm::vec2& p) { return glm::vec3(world * glm::vec4(p, 0.0f, 1.0f)); });
-            if (!text_.empty()) {
-                SetUniform(flat_->Uniform("uMode"), 1);
-                SetUniform(flat_->Uniform("uOutlineColor"), label->outlineColor());
-                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(text_.size() * sizeof(FlatVertex)), text_.data(),
-                             GL_STREAM_DRAW);
-                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(text_.size()));
-            }
+            const Color o = label->outlineColor();
+            for (std::size_t i = from; i < vertices_.size(); ++i) vertices_[i].outline = glm::vec4(o.r, o.g, o.b, o.a);
         }
     }
     if (childAlpha <= 0.0f) return;

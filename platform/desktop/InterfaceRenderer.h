@@ -14,7 +14,8 @@ class Transform;
 
 /// Draws every canvas over the scene, in sorting order, each in tree order: images as rounded
 /// shapes with their alpha (and drop shadows), texts through the glyph atlas. Positions are
-/// the objects' world positions, which the canvas layout makes screen pixels.
+/// the objects' world positions, which the canvas layout makes screen pixels. The whole
+/// interface goes out in one draw call.
 class InterfaceRenderer {
 public:
     /// Draws with `flat`, the flat program the scene renderer built (one program for both: it
@@ -29,8 +30,7 @@ private:
 
     const GlProgram* flat_ = nullptr;
     GLuint vao_ = 0, vbo_ = 0;
-    std::vector<FlatVertex> shape_;
-    std::vector<FlatVertex> text_;
+    std::vector<FlatVertex> vertices_;  // the whole interface of a frame, in drawing order
     std::vector<Canvas*> order_;
     GlyphLayout mesher_;
     glm::mat4 screen_{1.0f};

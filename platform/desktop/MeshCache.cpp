@@ -1,5 +1,6 @@
 #include "platform/desktop/MeshCache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Log.h"
@@ -39,6 +40,10 @@ void MeshCache::Upload(const Mesh& mesh, Gpu& gpu) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    const auto [low, high] = mesh.Bounds();
+    gpu.centre = (low + high) * 0.5f;
+    gpu.radius = 0.0f;
+    for (const glm::vec3& p : mesh.positions) gpu.radius = std::max(gpu.radius, glm::distance(p, gpu.centre));
     gpu.version = mesh.version;
 }
 

@@ -15,6 +15,8 @@ public:
     struct Gpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        glm::vec3 centre{0.0f};  // bounding sphere in the mesh's space
+        float radius = 0.0f;
         std::uint64_t version = 0;
         long lastUsed = 0;
         std::weak_ptr<const Mesh> owner;  // detects a freed mesh whose address was reused

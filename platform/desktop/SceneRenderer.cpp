@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera/CameraTargetGroup.h"
@@ -11,9 +12,11 @@
 #include "platform/objects/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/SphereDetail.h"
 #include "platform/scenes/SceneObjects.h"
 #include "platform/text/TextLabel.h"
 #include "platform/ui/Canvas.h"
@@ -27,6 +30,32 @@ bool UnderCanvas(const Transform& t) {
     return false;
 }
 
+MeshInstance LitInstance(const MeshRenderer& r, const glm::mat4& model) {
+    const Material* m = r.drawMaterial();
+    const Color c = m ? m->color() : Color::White();
+    const Color e = m ? m->GetColor(Material::EmissionColor) : Color::Black();
+    return {model, glm::transpose(glm::inverse(glm::mat3(model))), glm::vec4(c.r, c.g, c.b, c.a),
+            glm::vec4(e.r, e.g, e.b, m ? Math::Clamp01(m->smoothness()) : 0.3f), m && m->unlit() ? 1.0f : 0.0f};
+}
+
+// Points the per-instance attributes of the bound vertex array at the copies from `first` on
+// in the bound array buffer. GL 3.3 and ES 3.0 have no base instance, so each batch moves
+// the pointers instead.
+void PointInstanceAttributes(int first) {
+    const GLsizei stride = sizeof(MeshInstance);
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(MeshInstance);
+    auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c) attribute(2 + c, 4, offsetof(MeshInstance, model) + c * sizeof(glm::vec4));
+    for (GLuint c = 0; c < 3; ++c) attribute(6 + c, 3, offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3));
+    attribute(9, 4, offsetof(MeshInstance, color));
+    attribute(10, 4, offsetof(MeshInstance, emissionSmoothness));
+    attribute(11, 1, offsetof(MeshInstance, unlit));
+}
+
 }  // namespace
 
 bool SceneRenderer::Init(std::string& error) {
@@ -38,9 +67,7 @@ bool SceneRenderer::Init(std::string& error) {
         return false;
     glGenVertexArrays(1, &emptyVao_);
     sphere_ = BuiltinMesh("sphere");
-    coarseSphere_ = BuiltinMesh("coarse-sphere");
-    meshAt_ = {mesh_.Uniform("uModel"),    mesh_.Uniform("uNormalMatrix"), mesh_.Uniform("uColor"),
-               mesh_.Uniform("uEmission"), mesh_.Uniform("uSmoothness"),   mesh_.Uniform("uUnlit")};
+    glGenBuffers(1, &instanceVbo_);
 
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -65,7 +92,7 @@ bool SceneRenderer::Init(std::string& error) {
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    const GLsizei stride = 10 * sizeof(float);
+    const GLsizei stride = kParticleFloats * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
@@ -74,6 +101,8 @@ bool SceneRenderer::Init(std::string& error) {
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
 
     glGenVertexArrays(1, &flatVao_);
     glGenBuffers(1, &flatVbo_);
@@ -81,12 +110,13 @@ bool SceneRenderer::Init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
     SetupFlatAttributes();
     glBindVertexArray(0);
-    particleData_.reserve(4096 * 10);
+    particleData_.reserve(4096 * kParticleFloats);
     flatData_.reserve(8192);
     return true;
 }
 
-SceneRenderer::View SceneRenderer::MakeView(const Camera* camera, float aspect) const {
+SceneRenderer::View SceneRenderer::MakeView(const Camera* camera, int width, int height) const {
+    const float aspect = float(width) / float(std::max(height, 1));
     View v;
     if (camera) {
         v.view = camera->viewMatrix();
@@ -108,13 +138,15 @@ SceneRenderer::View SceneRenderer::MakeView(const Camera* camera, float aspect) 
         v.proj = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 1000.0f);
     }
     v.viewProj = v.proj * v.view;
+    v.pixelsPerUnit = v.proj[1][1] * 0.5f * float(height);
+    v.orthographic = v.proj[3][3] == 1.0f;
     return v;
 }
 
 glm::mat4 SceneRenderer::ShadowMatrix(const View& view, const glm::vec3& lightDir) const {
     // A box around the part of the scene in front of the camera; snapped to whole shadow texels
     // so the shadow edges do not crawl while the camera moves.
-    const float half = 24.0f;
+    const float half = kShadowHalfExtent;
     const glm::vec3 focus = view.position + view.forward * 14.0f;
     const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : Math::Up;
     glm::mat4 lightView = glm::lookAt(glm::vec3(0), lightDir, up);
@@ -128,7 +160,7 @@ glm::mat4 SceneRenderer::ShadowMatrix(const View& view, const glm::vec3& lightDi
 
 void SceneRenderer::Draw(int width, int height, GLuint target, const FontAtlas& font, long frame) {
     const Camera* camera = Camera::main();
-    const View view = MakeView(camera, float(width) / float(std::max(height, 1)));
+    const View view = MakeView(camera, width, height);
     const Light* light = Light::main();
     const glm::vec3 lightDir =
         light ? Math::Normalized(light->direction()) : glm::normalize(glm::vec3(0.35f, -1.0f, -0.45f));
@@ -174,17 +206,28 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProj, long frame) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     shadow_.Use();
-    const GLint mvp = shadow_.Uniform("uLightMVP");
+    SetUniform(shadow_.Uniform("uLightViewProj"), lightViewProj);
+    // Casters are kept by the light's box, not the camera's view: one outside the picture can
+    // still throw its shadow into it.
+    const Frustum box(lightViewProj);
+    const float texelsPerUnit = float(kShadowSize) / (2.0f * kShadowHalfExtent);
+    batches_.Clear();
     for (const MeshRenderer* r : MeshRenderer::All()) {
         if (!r->castShadows()) continue;
         const Material* m = r->drawMaterial();
         if (m && m->color().a < 0.5f) continue;
-        const MeshCache::Gpu* gpu = meshes_.Get(r->mesh() == sphere_ ? coarseSphere_ : r->mesh(), frame);
+        const MeshCache::Gpu* gpu = meshes_.Get(r->mesh(), frame);
         if (!gpu) continue;
-        SetUniform(mvp, lightViewProj * r->transform().localToWorldMatrix());
-        glBindVertexArray(gpu->vao);
-        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        glm::vec3 centre;
+        float radius = 0.0f;
+        WorldBoundingSphere(model, gpu->centre, gpu->radius, centre, radius);
+        if (box.Excludes(centre, radius)) continue;
+        if (r->mesh() == sphere_) gpu = meshes_.Get(SphereForRadius(radius * texelsPerUnit), frame);
+        if (!gpu) continue;
+        batches_.Add(gpu, MeshInstance{model, glm::mat3(1.0f), glm::vec4(0.0f), glm::vec4(0.0f), 0.0f});
     }
+    DrawBatches(true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -218,15 +261,32 @@ void SceneRenderer::DrawMeshes(const View& view, const glm::mat4& lightViewProj,
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    const Frustum seen(view.viewProj);
     blended_.clear();
+    batches_.Clear();
     for (const MeshRenderer* r : MeshRenderer::All()) {
-        const Material* m = r->drawMaterial();
-        if (m && m->color().a < 0.999f) {
-            blended_.emplace_back(glm::dot(r->transform().position() - view.position, view.forward), r);
-            continue;
+        const MeshCache::Gpu* gpu = meshes_.Get(r->mesh(), frame);
+        if (!gpu) continue;
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        glm::vec3 centre;
+        float radius = 0.0f;
+        WorldBoundingSphere(model, gpu->centre, gpu->radius, centre, radius);
+        if (seen.Excludes(centre, radius)) continue;
+        if (r->mesh() == sphere_) {
+            const float depth = glm::dot(centre - view.position, view.forward);
+            const float pixels = view.orthographic ? radius * view.pixelsPerUnit
+                                 : depth > radius  ? radius * view.pixelsPerUnit / depth
+                                                   : INFINITY;
+            gpu = meshes_.Get(SphereForRadius(pixels), frame);
+            if (!gpu) continue;
         }
-        DrawMesh(*r, view, frame);
+        const Material* m = r->drawMaterial();
+        if (m && m->color().a < 0.999f)
+            blended_.push_back({glm::dot(centre - view.position, view.forward), r, gpu});
+        else
+            batches_.Add(gpu, LitInstance(*r, model));
     }
+    DrawBatches(true);
     // The sky goes in behind the opaque surfaces (depth test at the far plane), so only the
     // pixels they leave open are shaded, and before the blended ones, which show it through.
     DrawSky(view, camera);
@@ -234,28 +294,32 @@ void SceneRenderer::DrawMeshes(const View& view, const glm::mat4& lightViewProj,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     // Blended surfaces far to near, without writing depth, so those behind show through.
-    std::sort(blended_.begin(), blended_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+    batches_.Clear();
+    for (const Blended& b : blended_)
+        batches_.Add(b.gpu, LitInstance(*b.renderer, b.renderer->transform().localToWorldMatrix()));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const auto& [depth, r] : blended_) DrawMesh(*r, view, frame);
+    DrawBatches(false);
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawMesh(const MeshRenderer& r, const View&, long frame) {
-    const MeshCache::Gpu* gpu = meshes_.Get(r.mesh(), frame);
-    if (!gpu) return;
-    const Material* m = r.drawMaterial();
-    const glm::mat4 model = r.transform().localToWorldMatrix();
-    SetUniform(meshAt_.model, model);
-    SetUniform(meshAt_.normalMatrix, glm::transpose(glm::inverse(glm::mat3(model))));
-    SetUniform(meshAt_.color, m ? m->color() : Color::White());
-    const Color emission = m ? m->GetColor(Material::EmissionColor) : Color::Black();
-    SetUniform(meshAt_.emission, Rgb(emission));
-    SetUniform(meshAt_.smoothness, m ? Math::Clamp01(m->smoothness()) : 0.3f);
-    SetUniform(meshAt_.unlit, m && m->unlit() ? 1 : 0);
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+void SceneRenderer::DrawBatches(bool grouped) {
+    batches_.Build(grouped);
+    const std::vector<MeshInstance>& copies = batches_.instances();
+    if (copies.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copies.size() * sizeof(MeshInstance)), copies.data(),
+                 GL_STREAM_DRAW);
+    for (const InstanceBatches::Batch& b : batches_.batches()) {
+        const auto* gpu = static_cast<const MeshCache::Gpu*>(b.mesh);
+        glBindVertexArray(gpu->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        PointInstanceAttributes(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+    }
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::DrawParticles(const View& view) {
@@ -263,12 +327,28 @@ void SceneRenderer::DrawParticles(const View& view) {
     static const glm::vec2 corners[6] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
                                          {-0.5f, -0.5f}, {0.5f, 0.5f},  {-0.5f, 0.5f}};
     for (const ParticleEffect* fx : ParticleEffect::All()) {
+        const bool streaks = fx->renderMode() == ParticleRenderMode::Stretch;
         for (const ParticleEffect::Particle& p : fx->particles()) {
             const glm::vec3 c = fx->WorldPosition(p);
             const Color col = fx->ColorOf(p);
             const float size = fx->SizeOf(p);
-            for (const glm::vec2& k : corners)
-                particleData_.insert(particleData_.end(), {c.x, c.y, c.z, k.x, k.y, size, col.r, col.g, col.b, col.a});
+            if (!streaks) {
+                for (const glm::vec2& k : corners)
+                    particleData_.insert(particleData_.end(),
+                                         {c.x, c.y, c.z, k.x, k.y, size, col.r, col.g, col.b, col.a, 0.0f});
+                continue;
+            }
+            // Head at the particle, tail behind it; as wide as the particle, turned about its
+            // length to face the camera.
+            const glm::vec3 streak = fx->StreakOf(p);
+            glm::vec3 side = glm::cross(streak, c - view.position);
+            const float sideLength = glm::length(side);
+            side = sideLength > 1e-6f ? side * (size / sideLength) : view.right * size;
+            for (const glm::vec2& k : corners) {
+                const glm::vec3 at = c + streak * (k.y - 0.5f) + side * k.x;
+                particleData_.insert(particleData_.end(),
+                                     {at.x, at.y, at.z, k.x, k.y, size, col.r, col.g, col.b, col.a, 1.0f});
+            }
         }
     }
     if (particleData_.empty()) return;
@@ -283,7 +363,7 @@ void SceneRenderer::DrawParticles(const View& view) {
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleData_.size() / 10));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleData_.size() / kParticleFloats));
     glDepthMask(GL_TRUE);
 }
 
@@ -299,13 +379,12 @@ void SceneRenderer::DrawLabels(const View& view, const FontAtlas& font) {
         text_.Append(font, *label, TextBox{}, label->alpha(), flatData_,
                      [&](const glm::vec2& p) { return origin + right * (p.x * scale.x) + up * (p.y * scale.y); });
     }
+    for (FlatVertex& v : flatData_) v.outline = glm::vec4(0.1f, 0.1f, 0.15f, 1.0f);
     if (flatData_.empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     flat_.Use();
-    SetUniform(flat_.Uniform("uMode"), 1);
-    SetUniform(flat_.Uniform("uOutlineColor"), Color(0.1f, 0.1f, 0.15f, 1.0f));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font.texture());
     SetUniform(flat_.Uniform("uAtlas"), 0);
@@ -317,8 +396,8 @@ void SceneRenderer::DrawDebug(const View& view) {
     flatData_.clear();
     auto line = [&](const glm::vec3& a, const glm::vec3& b, const Color& c) {
         const glm::vec4 col(c.r, c.g, c.b, c.a);
-        flatData_.push_back({a, {}, col, {}});
-        flatData_.push_back({b, {}, col, {}});
+        flatData_.push_back({a, {}, col, {}, {}, {}, float(FlatVertex::kColor)});
+        flatData_.push_back({b, {}, col, {}, {}, {}, float(FlatVertex::kColor)});
     };
     auto sphere = [&](const glm::vec3& centre, float radius, const Color& c) {
         const int segments = 24;
@@ -349,7 +428,6 @@ void SceneRenderer::DrawDebug(const View& view) {
     glDisable(GL_DEPTH_TEST);  // debug shapes show through everything
     glEnable(GL_BLEND);
     flat_.Use();
-    SetUniform(flat_.Uniform("uMode"), 2);
     DrawFlat(GL_LINES, view.viewProj);
     glEnable(GL_DEPTH_TEST);
 }

@@ -8,18 +8,33 @@ namespace shaders {
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: the model matrix, its normal matrix and the material's values.
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aEmissionSmoothness;
+layout(location = 11) in float aUnlit;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLightSpace;
+flat out vec4 vColor;
+flat out vec4 vEmissionSmoothness;
+flat out float vUnlit;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vNormal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
     vLightSpace = uLightViewProj * world;
+    vColor = aColor;
+    vEmissionSmoothness = aEmissionSmoothness;
+    vUnlit = aUnlit;
     gl_Position = uViewProj * world;
 }
 )";
@@ -28,10 +43,9 @@ inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLightSpace;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uSmoothness;
-uniform int uUnlit;
+flat in vec4 vColor;
+flat in vec4 vEmissionSmoothness;
+flat in float vUnlit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -67,30 +81,36 @@ void main() {
     vec3 n = normalize(vNormal);
     // Two-sided: a surface seen from behind is lit as its side facing the camera.
     if (dot(n, toCamera) < 0.0) n = -n;
+    vec4 base = vColor;
+    float smoothness = vEmissionSmoothness.a;
     vec3 color;
-    if (uUnlit != 0) {
-        color = uColor.rgb;
+    if (vUnlit > 0.5) {
+        color = base.rgb;
     } else {
         float ndl = dot(n, uToLight);
         float wrap = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);
         float shadow = mix(1.0, Lit(n), uShadowStrength);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 halfway = normalize(uToLight + toCamera);
-        float specular = pow(max(dot(n, halfway), 0.0), mix(8.0, 80.0, uSmoothness)) * uSmoothness * 0.6;
+        float specular = pow(max(dot(n, halfway), 0.0), mix(8.0, 80.0, smoothness)) * smoothness * 0.6;
         float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 3.0) * 0.18;
-        color = uColor.rgb * (ambient + uLightColor * wrap * shadow) + uLightColor * specular * shadow
+        color = base.rgb * (ambient + uLightColor * wrap * shadow) + uLightColor * specular * shadow
               + uAmbientSky * rim;
     }
-    color += uEmission;
+    color += vEmissionSmoothness.rgb;
     float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCameraPos - vWorld));
-    fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+    fragColor = vec4(mix(color, uFogColor, fog), base.a);
 }
 )";
 
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightMVP;
-void main() { gl_Position = uLightMVP * vec4(aPosition, 1.0); }
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
 )";
 
 inline constexpr const char* kShadowFragment = R"(
@@ -127,21 +147,25 @@ void main() {
 }
 )";
 
-// Particles: camera-facing quads expanded in the vertex shader, soft round spots.
+// Particles: camera-facing quads expanded in the vertex shader, soft round spots; or streaks
+// (aStreak 1) whose corners come placed in the world, soft across and fading towards the tail.
 inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aCentre;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in float aSize;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aStreak;
 uniform mat4 uViewProj;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec2 vCorner;
 out vec4 vColor;
+flat out float vStreak;
 void main() {
     vCorner = aCorner;
     vColor = aColor;
-    vec3 world = aCentre + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aSize;
+    vStreak = aStreak;
+    vec3 world = aStreak > 0.5 ? aCentre : aCentre + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aSize;
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -149,8 +173,17 @@ void main() {
 inline constexpr const char* kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
+flat in float vStreak;
 layout(location = 0) out vec4 fragColor;
 void main() {
+    if (vStreak > 0.5) {
+        float across = 1.0 - smoothstep(0.2, 1.0, abs(vCorner.x) * 2.0);
+        float along = vCorner.y + 0.5;  // 0 at the tail, 1 at the head
+        float a = across * along * (1.0 - smoothstep(0.92, 1.0, along));
+        if (a <= 0.0) discard;
+        fragColor = vec4(vColor.rgb, vColor.a * a);
+        return;
+    }
     float d = length(vCorner) * 2.0;
     float a = 1.0 - smoothstep(0.55, 1.0, d);
     if (a <= 0.0) discard;
@@ -159,20 +192,30 @@ void main() {
 )";
 
 // Flat geometry: interface shapes (rounded boxes by distance), signed-distance text and plain
-// coloured lines. uMode 0 = shape, 1 = text, 2 = vertex colour.
+// coloured lines, each vertex carrying its own settings (FlatVertex). Mode 0 = shape, 1 = text,
+// 2 = vertex colour.
 inline constexpr const char* kFlatVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aExtra;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aOutline;
+layout(location = 6) in float aMode;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
-out vec2 vExtra;
+flat out vec2 vExtra;
+flat out vec4 vShape;
+flat out vec4 vOutline;
+flat out int vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vExtra = aExtra;
+    vShape = aShape;
+    vOutline = aOutline;
+    vMode = int(aMode + 0.5);
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
@@ -180,23 +223,21 @@ void main() {
 inline constexpr const char* kFlatFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec2 vExtra;
-uniform int uMode;
-uniform vec2 uHalfSize;
-uniform float uRadius;
-uniform float uSoftness;
+flat in vec2 vExtra;
+flat in vec4 vShape;
+flat in vec4 vOutline;
+flat in int vMode;
 uniform sampler2D uAtlas;
-uniform vec4 uOutlineColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    if (uMode == 2) {
+    if (vMode == 2) {
         fragColor = vColor;
         return;
     }
-    if (uMode == 0) {
-        vec2 q = abs(vUv) - (uHalfSize - vec2(uRadius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-        float w = max(fwidth(d), 1e-4) + uSoftness;
+    if (vMode == 0) {
+        vec2 q = abs(vUv) - (vShape.xy - vec2(vShape.z));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        float w = max(fwidth(d), 1e-4) + vShape.w;
         float a = 1.0 - smoothstep(-w * 0.5, w * 0.5, d);
         if (a <= 0.0) discard;
         fragColor = vec4(vColor.rgb, vColor.a * a);
@@ -209,7 +250,7 @@ void main() {
     float outlineEdge = edge - vExtra.y;
     float outline = vExtra.y > 0.0 ? smoothstep(outlineEdge - w, outlineEdge + w, dist) : fill;
     vec4 inner = vColor;
-    vec4 outer = vec4(uOutlineColor.rgb, uOutlineColor.a * vColor.a);
+    vec4 outer = vec4(vOutline.rgb, vOutline.a * vColor.a);
     vec4 c = mix(outer, inner, vExtra.y > 0.0 ? fill : 1.0);
     float a = outline * c.a;
     if (a <= 0.0) discard;

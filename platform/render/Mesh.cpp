@@ -105,7 +105,9 @@ std::vector<ProfilePoint> HemisphereProfile(float radius, float yCentre, int rin
     return out;
 }
 
-Mesh MakeSphere(int rings, int segments) {
+}  // namespace
+
+Mesh SphereMesh(int rings, int segments) {
     Mesh m;
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= rings; ++i) {
@@ -116,6 +118,7 @@ Mesh MakeSphere(int rings, int segments) {
     return m;
 }
 
+namespace {
 Mesh MakeBox() {
     Mesh m;
     const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -180,9 +183,9 @@ std::shared_ptr<const Mesh> BuiltinMesh(const std::string& name) {
     // 16 x 24 is smooth at the size balls are seen; the coarse one stands in for spheres in
     // the shadow pass, where only the outline counts.
     if (name == "sphere")
-        m = MakeSphere(16, 24);
+        m = SphereMesh(16, 24);
     else if (name == "coarse-sphere")
-        m = MakeSphere(8, 16);
+        m = SphereMesh(8, 16);
     else if (name == "box")
         m = MakeBox();
     else if (name == "cylinder")

@@ -33,3 +33,7 @@ struct Mesh {
 /// "quad" (1 x 1 on xy, facing -z) and "coarse-sphere" (a sphere with few triangles, for
 /// shadows and distant things). Null for any other name.
 std::shared_ptr<const Mesh> BuiltinMesh(const std::string& name);
+
+/// A sphere of diameter 1 around the origin: `rings` bands from pole to pole, `segments` around
+/// the y axis (at least 2 and 3).
+Mesh SphereMesh(int rings, int segments);

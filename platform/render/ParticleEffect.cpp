@@ -24,7 +24,12 @@ void ParticleEffect::Reflect(Fields<ParticleEffect>& f) {
         .Field("spreadAngle", &ParticleEffect::spreadAngle_)
         .Field("endSize", &ParticleEffect::endSize_)
         .Field("fadeOut", &ParticleEffect::fadeOut_)
-        .Field("simulationSpace", &ParticleEffect::space_);
+        .Field("simulationSpace", &ParticleEffect::space_)
+        .Field("shape", &ParticleEffect::shape_)
+        .Field("shapeLength", &ParticleEffect::shapeLength_)
+        .Field("renderMode", &ParticleEffect::renderMode_)
+        .Field("lengthScale", &ParticleEffect::lengthScale_)
+        .Field("speedScale", &ParticleEffect::speedScale_);
 }
 BALLCHAIN_COMPONENT(ParticleEffect);
 
@@ -37,7 +42,10 @@ void ParticleEffect::Awake() {
     if (playOnAwake_) Play();
 }
 
-void ParticleEffect::OnEnable() { LiveList<ParticleEffect>::Add(this); }
+void ParticleEffect::OnEnable() {
+    emitterPlaced_ = false;  // where the object was before it went away says nothing of its speed
+    LiveList<ParticleEffect>::Add(this);
+}
 void ParticleEffect::OnDisable() { LiveList<ParticleEffect>::Remove(this); }
 void ParticleEffect::Update() { Simulate(Time::deltaTime()); }
 
@@ -76,6 +84,12 @@ void ParticleEffect::EmitOne() {
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     glm::vec3 dir(r * std::cos(phi), r * std::sin(phi), z);
     glm::vec3 pos = dir * (shapeRadius_ * NextUnit());
+    if (shape_ == EmitShape::Tube) {
+        // Even over the ring's area: the square root of a uniform between the radii squared.
+        const float around = NextUnit() * 6.2831853f;
+        const float distance = shapeRadius_ * std::sqrt(0.36f + 0.64f * NextUnit());
+        pos = {distance * std::cos(around), distance * std::sin(around), (NextUnit() - 0.5f) * shapeLength_};
+    }
     if (space_ == SimulationSpace::World) {
         const Transform& t = transform();
         pos = t.TransformPoint(pos);
@@ -88,6 +102,10 @@ void ParticleEffect::EmitOne() {
 
 void ParticleEffect::Simulate(float dt) {
     if (dt <= 0.0f) return;
+    const glm::vec3 at = transform().position();
+    emitterVelocity_ = emitterPlaced_ ? (at - lastEmitterPosition_) / dt : glm::vec3(0.0f);
+    lastEmitterPosition_ = at;
+    emitterPlaced_ = true;
     if (emitting_) {
         playTime_ += dt;
         float emitTime = dt;
@@ -136,4 +154,12 @@ Color ParticleEffect::ColorOf(const Particle& p) const {
 float ParticleEffect::SizeOf(const Particle& p) const {
     const float t = Math::Clamp01(p.age / p.lifetime);
     return p.size * (1.0f + (endSize_ - 1.0f) * t);
+}
+
+glm::vec3 ParticleEffect::StreakOf(const Particle& p) const {
+    const glm::vec3 motion =
+        space_ == SimulationSpace::World ? p.velocity - emitterVelocity_ : transform().TransformDirection(p.velocity);
+    const float speed = glm::length(motion);
+    const glm::vec3 along = speed > 1e-5f ? motion / speed : transform().forward();
+    return along * (SizeOf(p) * lengthScale_ + speed * std::max(speedScale_, 0.0f));
 }

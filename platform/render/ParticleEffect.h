@@ -15,6 +15,25 @@ struct EnumNames<SimulationSpace> {
                                                                         {"World", SimulationSpace::World}};
 };
 
+/// How particles are drawn: round camera-facing spots, or camera-facing streaks stretched along
+/// their motion as seen from the effect's object (speed lines: a camera that follows the
+/// object sees them rush by).
+enum class ParticleRenderMode { Billboard, Stretch };
+template <>
+struct EnumNames<ParticleRenderMode> {
+    static constexpr std::pair<const char*, ParticleRenderMode> names[] = {{"Billboard", ParticleRenderMode::Billboard},
+                                                                           {"Stretch", ParticleRenderMode::Stretch}};
+};
+
+/// Where particles are born: in a ball of `shapeRadius` (directions in the cone around the
+/// object's forward), or in a tube around the forward axis (between 0.6 and 1 times
+/// `shapeRadius` from it, spread over `shapeLength` along it, centred on the object).
+enum class EmitShape { Cone, Tube };
+template <>
+struct EnumNames<EmitShape> {
+    static constexpr std::pair<const char*, EmitShape> names[] = {{"Cone", EmitShape::Cone}, {"Tube", EmitShape::Tube}};
+};
+
 /// A particle effect: short-lived coloured points thrown out from the object, simulated in game
 /// time (it stands still at time scale 0). Play starts emitting (a burst at once, then a rate
 /// per second, for `duration` seconds or forever when looping); Stop ends emission and lets the
@@ -57,6 +76,12 @@ public:
     Color ColorOf(const Particle& p) const;
     /// Size of a particle in world units, shrunk over its life towards endSize x its start size.
     float SizeOf(const Particle& p) const;
+    /// A streak's extent in world space, tail to head: along the particle's velocity relative
+    /// to the effect's object, `lengthScale` x its size plus `speedScale` seconds of that motion.
+    glm::vec3 StreakOf(const Particle& p) const;
+    ParticleRenderMode renderMode() const { return renderMode_; }
+    /// The object's own velocity (world units per second) over the last simulation step.
+    const glm::vec3& emitterVelocity() const { return emitterVelocity_; }
 
     /// The constant colour new particles are born with.
     Color startColor() const { return startColor_; }
@@ -102,6 +127,11 @@ private:
     float endSize_ = 0.2f;        // size at death as a fraction of the start size
     bool fadeOut_ = true;
     SimulationSpace space_ = SimulationSpace::World;
+    EmitShape shape_ = EmitShape::Cone;
+    float shapeLength_ = 0.0f;
+    ParticleRenderMode renderMode_ = ParticleRenderMode::Billboard;
+    float lengthScale_ = 1.0f;  // streak length at rest, as a multiple of the size
+    float speedScale_ = 0.05f;  // streak length per unit of speed (seconds)
 
     // Run-time state.
     std::vector<Particle> particles_;
@@ -110,4 +140,7 @@ private:
     float playTime_ = 0.0f;
     float emitCarry_ = 0.0f;
     std::uint64_t rng_ = 0;
+    glm::vec3 emitterVelocity_{0.0f};
+    glm::vec3 lastEmitterPosition_{0.0f};
+    bool emitterPlaced_ = false;
 };

@@ -185,3 +185,41 @@ TEST(Screenshot, InterfaceIsDrawnWhereItsAnchorsPlaceIt) {
             if (std::max({image.At(x, y)[0], image.At(x, y)[1], image.At(x, y)[2]}) < 140) ++dark;
     EXPECT_GT(dark, 150) << "the title text is missing";
 }
+
+// A camera looking straight down at the ground and a block high up behind it, outside its
+// view: the sun, low behind the block, throws the block's shadow into the middle of the
+// picture. Culling shadow casters by what the camera sees would lose it.
+TEST(Screenshot, ACasterOutsideTheViewStillShadowsWhatIsInIt) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
+    TempDir dir;
+    const fs::path assets = dir / "assets";
+    const fs::path fixture = fs::path(BALLCHAIN_FIXTURE_DIR) / "desktop";
+    fs::create_directories(assets / "scenes");
+    fs::create_directory_symlink(fixture / "data", assets / "data");
+    fs::create_directory_symlink(fixture / "templates", assets / "templates");
+    std::ofstream(assets / "build.json") << R"({"scenes": ["scenes/Shadow.json"]})";
+    std::ofstream(assets / "scenes" / "Shadow.json") << R"({"name": "Shadow", "objects": [
+        {"name": "Camera", "position": [0, 10, 0], "rotation": [90, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 40}]},
+        {"name": "Sun", "rotation": [45, 0, 0], "components": [{"type": "Light", "shadowStrength": 1}]},
+        {"name": "Ground", "scale": [3, 1, 3],
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"asset": "Ground"}}]},
+        {"name": "Block", "position": [0, 6, -6], "scale": [2, 2, 2],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"asset": "Ground"}}]}]})";
+    const std::string shot = (dir / "shadow.png").string();
+    const ProgramResult run = RunProgram(
+        {"--assets", assets.string(), "--data-dir", (dir / "data").string(), "--screenshot", shot, "--frames", "3"},
+        true);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Image image = ReadPng(shot);
+    ASSERT_EQ(image.width, 540);
+    auto brightness = [&](int x, int y) {
+        const unsigned char* p = image.At(x, y);
+        return int(p[0]) + int(p[1]) + int(p[2]);
+    };
+    // The block's shadow covers the ground around the point below the camera (the middle of
+    // the picture); the ground near the top and bottom edges is in the sun.
+    const int shaded = brightness(270, 480);
+    EXPECT_LT(shaded * 10, brightness(270, 40) * 8) << "no shadow in the middle: " << shaded;
+    EXPECT_LT(shaded * 10, brightness(270, 920) * 8) << "no shadow in the middle: " << shaded;
+}

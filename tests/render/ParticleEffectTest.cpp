@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderFixture.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/GameObject.h"
+#include "platform/objects/Transform.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scenes/SceneObjects.h"
 
@@ -102,4 +105,32 @@ TEST_F(ParticleEffects, PlayOnAwakeAndBadFieldsAreRefused) {
     Write("templates/Bad.json",
           R"({"name": "Bad", "components": [{"type": "ParticleEffect", "simulationSpace": "Up"}]})");
     EXPECT_THROW(AssetDatabase::Template("Bad"), DataError);
+}
+
+// Streaks point along the motion seen from the moving effect (particles at rest in the world
+// trail behind it) and grow with that speed; a tube emits around the forward axis only.
+TEST_F(ParticleEffects, StreaksFollowMotionSeenFromTheEffectAndTubesEmitAroundItsAxis) {
+    ParticleEffect& fx = Make(R"("burstCount": 40, "startSpeed": 0, "startLifetime": 10, "startSize": 0.1, "endSize": 1,
+        "drag": 0, "renderMode": "Stretch", "lengthScale": 2, "speedScale": 0.5, "shape": "Tube",
+        "shapeRadius": 2, "shapeLength": 6, "simulationSpace": "World")");
+    Transform& t = fx.transform();
+    t.setPosition({0, 0, 0});
+    fx.Play();
+    for (const ParticleEffect::Particle& p : fx.particles()) {
+        const float fromAxis = glm::length(glm::vec2(p.position.x, p.position.y));
+        EXPECT_GE(fromAxis, 1.2f - 1e-4f);
+        EXPECT_LE(fromAxis, 2.0f + 1e-4f);
+        EXPECT_LE(std::abs(p.position.z), 3.0f + 1e-4f);
+    }
+    auto streakAt = [&](float speed) {
+        for (int i = 0; i < 3; ++i) {
+            t.setPosition(t.position() + glm::vec3(0, 0, speed * 0.02f));
+            Frames(1);
+        }
+        return fx.StreakOf(fx.particles()[0]);
+    };
+    const glm::vec3 slow = streakAt(4.0f), fast = streakAt(12.0f);
+    EXPECT_NEAR(slow.z, -(0.1f * 2.0f + 4.0f * 0.5f), 1e-3f) << "behind the effect, size x 2 + 0.5 s of speed";
+    EXPECT_NEAR(fast.z, -(0.1f * 2.0f + 12.0f * 0.5f), 1e-3f);
+    EXPECT_NEAR(glm::length(glm::vec2(fast.x, fast.y)), 0.0f, 1e-4f);
 }
