@@ -91,6 +91,7 @@ void BM_ChainFrame(benchmark::State& state) {
     state.counters["frame_us"] = seconds / frames * 1e6;
     state.counters["bullet_us"] = (after.bulletSeconds - before.bulletSeconds) / frames * 1e6;
     state.counters["physics_us"] = (after.physicsSeconds - before.physicsSeconds) / frames * 1e6;
+    state.counters["swept"] = double(after.sweptMoves - before.sweptMoves) / frames;
     Engine::Reset();
 }
 
@@ -118,9 +119,11 @@ void BM_LevelFrame(benchmark::State& state) {
     if (!StartScene(state, BALLCHAIN_ASSET_DIR, static_cast<int>(state.range(0)))) return;
     InputFeed::PointerDown(0, 270, 480);
     for (int i = 0; i < 150; ++i) Engine::Step(0.02);
+    const long swept = Physics::Inspect().sweptMoves;
     const AllocationCount allocations;
     for (auto _ : state) Engine::Step(0.02);
     allocations.Report(state);
+    state.counters["swept"] = double(Physics::Inspect().sweptMoves - swept) / double(state.iterations());
     Engine::Reset();
 }
 

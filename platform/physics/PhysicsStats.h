@@ -16,6 +16,8 @@ struct PhysicsStats {
     std::size_t repairedBodies = 0;   ///< non-finite bodies put back to their last good pose since reset
     std::size_t brokenJoints = 0;     ///< joints broken since reset
     long steps = 0;                   ///< physics steps since reset
+    long sweptMoves = 0;              ///< moves of fast bodies that were swept since reset
+    long sweptStops = 0;              ///< of those, the ones stopped at a solid
     double bulletSeconds = 0.0;       ///< wall time spent inside Bullet's step since reset
     double physicsSeconds = 0.0;      ///< wall time of whole physics steps (Bullet + pose and contact work)
 };

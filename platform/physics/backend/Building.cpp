@@ -184,6 +184,11 @@ void PhysicsWorld::BuildBody(BodyState& s) {
         shape = s.compound.get();
     }
     body.setCollisionShape(shape);
+    // Continuous collision from the body's own size: a step longer than a share of its inner
+    // radius could take it deep into, or through, a thin obstacle.
+    const btScalar inner = InnerRadius(s);
+    body.setCcdMotionThreshold(inner * kSweepThresholdShare);
+    body.setCcdSweptSphereRadius(inner * kSweptSphereShare);
 
     btVector3 inertia(1, 1, 1);
     if (!s.solids.empty()) shape->calculateLocalInertia(rb.mass_, inertia);

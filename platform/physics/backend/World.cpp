@@ -71,8 +71,7 @@ void PhysicsWorld::Build() {
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<DepenetrationCappedSolver>();
-    dynamics_ =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    dynamics_ = std::make_unique<SweepingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     ConfigureSolver(dynamics_->getSolverInfo());
     dynamics_->setGravity(kDefaultGravity);
     dispatcher_->setNearCallback(TriggerAwareNearCallback);
@@ -137,6 +136,8 @@ void PhysicsWorld::Reset() {
 
 PhysicsStats PhysicsWorld::Inspect() const {
     PhysicsStats stats = totals_;
+    stats.sweptMoves = dynamics_->sweeps;
+    stats.sweptStops = dynamics_->stops;
     stats.colliders =
         std::size_t(std::count_if(colliders_.begin(), colliders_.end(), [](const auto& c) { return c != nullptr; }));
     stats.touchingPairs = collisionList_.size();

@@ -155,6 +155,33 @@ struct Notice {
     std::uint32_t firstContact = 0, contactCount = 0;
 };
 
+/// Bullet's world with its own continuous collision: a dynamic body that no joint holds, whose
+/// step would carry it further than its ccd motion threshold, is swept as a sphere of its ccd
+/// swept-sphere radius against the static and kinematic solids it does not touch yet, and stops
+/// where it first meets one, keeping its velocity. Without it a fast ball passes into (and
+/// through) a thin peg in one step.
+class SweepingWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    long sweeps = 0;  // steps of a body that were swept, since reset
+    long stops = 0;   // of those, the ones that stopped at a solid
+
+protected:
+    void createPredictiveContacts(btScalar dt) override;
+    void integrateTransforms(btScalar dt) override;
+
+private:
+    btManifoldArray manifolds_;  // room kept between sweeps
+};
+
+/// A fast body is swept when a step carries it further than this share of its inner radius;
+/// the swept sphere is this share of it (a little inside the body, so that a surface it rests
+/// on does not stop it).
+inline constexpr float kSweepThresholdShare = 1.0f;
+inline constexpr float kSweptSphereShare = 0.9f;
+/// The radius of a sphere about the body's centre that lies inside its solids (0: none).
+btScalar InnerRadius(const BodyState& s);
+
 /// Bullet's near-phase step with one change: trigger overlaps are recorded for the trigger
 /// notices and then taken out of the contact manifolds, so the solver never pushes on them.
 void TriggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
@@ -164,7 +191,7 @@ public:
     /// The one world; registers itself with the engine on first use.
     static PhysicsWorld& Get();
 
-    btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+    SweepingWorld& dynamics() { return *dynamics_; }
 
     BodyState& AddBody(Rigidbody& owner);
     void RemoveBody(Rigidbody& owner, bool objectGoing = false);
@@ -252,7 +279,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<SweepingWorld> dynamics_;
 
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<std::unique_ptr<ColliderState>> colliders_;
