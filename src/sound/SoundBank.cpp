@@ -13,7 +13,7 @@ std::vector<float> Pop(int rate) {
                           {Wave::Noise, 1, 1, 0.0f, 0.04f, 0.0005f, 0.008f, 0.5f}};
     std::vector<float> s = Synth::Render(notes, rate, 11);
     Synth::LowPass(s, 5000, rate);
-    Synth::Normalize(s, 0.7f);
+    Synth::Normalize(s, 0.55f);
     return s;
 }
 

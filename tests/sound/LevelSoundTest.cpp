@@ -66,6 +66,17 @@ Window Measure(const Wav& w, double from, double seconds) {
     m.rms = b > a ? static_cast<float>(std::sqrt(sum / double(b - a))) : 0.0f;
     return m;
 }
+// The power of `samples` at `hz` (Goertzel).
+double Power(const std::vector<float>& samples, int rate, double hz) {
+    const double k = 2.0 * std::cos(2.0 * 3.14159265358979 * hz / rate);
+    double a = 0, b = 0;
+    for (float x : samples) {
+        const double next = x + k * a - b;
+        b = a;
+        a = next;
+    }
+    return a * a + b * b - k * a * b;
+}
 }  // namespace
 
 TEST(LevelSound, ARunsMixIsAsLongAsTheRunBoundedAndCarriesItsEvents) {
@@ -84,13 +95,14 @@ TEST(LevelSound, ARunsMixIsAsLongAsTheRunBoundedAndCarriesItsEvents) {
     EXPECT_LE(Measure(wav, 0, seconds).peak, Mixer::kCeiling + 1e-4f);
 
     // The trace says when the level began and when its first effects were due.
-    double levelStart = -1, firstEffect = -1;
+    double levelStart = -1, firstEffect = -1, playEnded = -1;
     std::string effect;
     std::ifstream trace(dir / "t.jsonl");
     for (std::string line; std::getline(trace, line);) {
         const auto j = nlohmann::json::parse(line);
         const std::string name = j.value("name", "");
         if (levelStart < 0 && name == "OnSceneStart") levelStart = j["time"];
+        if (playEnded < 0 && (name == "OnGameOver" || name == "OnWin" || name == "OnLose")) playEnded = j["time"];
         if (firstEffect < 0 &&
             (name == "OnBallDeath" || name == "OnBallAugment" || name == "OnLose" || name == "OnWin")) {
             firstEffect = j["time"];
@@ -99,10 +111,19 @@ TEST(LevelSound, ARunsMixIsAsLongAsTheRunBoundedAndCarriesItsEvents) {
     }
     ASSERT_GE(levelStart, 0);
     EXPECT_LT(Measure(wav, 0, levelStart - 0.1).peak, 1e-3f) << "the logo and loading scenes are silent";
-    const Window rolling = Measure(wav, levelStart + 1, 2);
+    ASSERT_GE(firstEffect, levelStart + 1.0) << "the level has no event that sounds after its first second";
+    // The second before the first effect (or the end of play, which stops the roll) holds only
+    // the roll: a low rumble under the effects.
+    const double quietEnd = playEnded > 0 ? std::min(firstEffect, playEnded) : firstEffect;
+    ASSERT_GE(quietEnd, levelStart + 1.5);
+    const double before = std::max(levelStart + 0.5, quietEnd - 1.1);
+    const Window rolling = Measure(wav, before, quietEnd - 0.1 - before);
     EXPECT_GT(rolling.rms, 0.005f) << "the chain rolls";
     EXPECT_LT(rolling.peak, 0.3f) << "under the effects";
-    ASSERT_GE(firstEffect, 0) << "the level has no event that sounds";
+    const auto from = static_cast<std::size_t>(before * wav.rate);
+    const std::vector<float> roll(wav.samples.begin() + std::ptrdiff_t(from),
+                                  wav.samples.begin() + std::ptrdiff_t(from + wav.rate / 4));
+    EXPECT_GT(Power(roll, wav.rate, 150), 20 * Power(roll, wav.rate, 3000)) << "a rumble, not a hiss";
     EXPECT_GT(Measure(wav, firstEffect, 0.1).peak, rolling.peak * 1.5f) << effect << " at " << firstEffect;
 }
 
