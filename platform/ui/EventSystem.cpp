@@ -22,6 +22,7 @@ struct PressState {
     glm::vec2 pressPosition{0.0f};
     glm::vec2 last{0.0f};
     long frame = -1;
+    bool onInterface = false;  // the press began on an interface element that takes pointer notices
 };
 PressState& S() {
     static PressState state;
@@ -110,12 +111,14 @@ void EventSystem::Process() {
     data.position = pos;
 
     if (Input::GetMouseButtonDown(0)) {
-        GameObject* hit = Pick(pos);
+        GameObject* widget = Raycast(pos);
+        GameObject* hit = widget ? widget : PickCollider(pos);
         s.down = FindHandler<PointerDownHandler>(hit);
         s.drag = FindHandler<DragHandler>(hit);
         s.up = FindHandler<PointerUpHandler>(hit);
         s.click = FindHandler<PointerClickHandler>(hit);
         s.pressed = hit;
+        s.onInterface = widget && (s.down || s.drag || s.up || s.click);
         s.pressPosition = s.last = pos;
         data.pressPosition = pos;
         data.pressed = hit;
@@ -133,8 +136,13 @@ void EventSystem::Process() {
         if (s.click && FindHandler<PointerClickHandler>(Pick(pos)) == s.click.get())
             Send<PointerClickHandler>(s.click, "OnPointerClick",
                                       [&](PointerClickHandler& h) { h.OnPointerClick(data); });
-        s = PressState{nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, s.frame};
+        s = PressState{nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}, s.frame, false};
     }
+}
+
+bool EventSystem::PressBeganOnInterface() {
+    Process();
+    return S().onInterface && Input::GetMouseButton(0);
 }
 
 void EventSystem::Reset() { S() = PressState{}; }

@@ -25,6 +25,10 @@ public:
     static GameObject* Pick(const glm::vec2& screen);
     /// Whether the primary pointer is over an interface graphic.
     static bool IsPointerOverGameObject();
+    /// Whether the primary pointer is held in a press that began on an interface element that
+    /// takes pointer notices (a button, a slider, a joystick), wherever the pointer is now. Runs
+    /// this frame's Process first, so the answer holds for any caller in the frame.
+    static bool PressBeganOnInterface();
     /// Forgets a press in progress (engine reset, scene change).
     static void Reset();
 };

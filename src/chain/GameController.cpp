@@ -12,6 +12,7 @@
 #include "platform/objects/Transform.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/scenes/SceneObjects.h"
+#include "platform/ui/EventSystem.h"
 
 BALLCHAIN_COMPONENT(GameController);
 
@@ -91,7 +92,11 @@ void GameController::Update() {
     if (inputOpen || isGameOver) return;
     EventManager::PlayerTravel(static_cast<float>(_splineFollower->GetPercent()));
 
-    const bool held = Input::GetMouseButton(0);
+    // A press that began on a button or another interface control belongs to the interface: it
+    // is no hold, even once the pointer has left the control. One that began on the open screen
+    // holds wherever it moves.
+    const bool onInterface = EventSystem::PressBeganOnInterface();
+    const bool held = Input::GetMouseButton(0) && !onInterface;
     const float dt = Time::deltaTime();
     // The step that crosses a speed bound stands; the speed then rests there.
     if (held) {
@@ -108,7 +113,7 @@ void GameController::Update() {
                                                                      : _yDriveMinMaxValue.x;
     }
 
-    if (Input::GetMouseButtonDown(0))
+    if (Input::GetMouseButtonDown(0) && !onInterface)
         _speedLineParticle->Play();
     else if (Input::GetMouseButtonUp(0))
         _speedLineParticle->Stop();

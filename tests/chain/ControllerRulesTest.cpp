@@ -5,6 +5,8 @@
 
 #include "ChainFixture.h"
 #include "chain/GameController.h"
+#include "platform/input/internal/InputFeed.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/spline/SplineFollower.h"
 
@@ -133,4 +135,63 @@ TEST(ControllerRules, WithoutAnyBallTheStartingBallsNeverComeAndNoLossIsRaised) 
     EXPECT_TRUE(chain.controller().activeBalls().empty());
     EXPECT_EQ(chain.game.events.Count("OnLose"), 0);
     EXPECT_FALSE(chain.controller().inputOpen);
+}
+
+// Presses on the interface's controls are the interface's: a tap on a settings or panel button
+// must not speed the chain. What counts is where the press began.
+TEST(ControllerRules, APressThatBeganOnAnInterfaceControlIsNoHold) {
+    // A canvas (scale 0.5 on the 540 x 960 screen) with a button in the middle of the screen and
+    // a plain picture, which takes no pointer notices, left of it.
+    auto widget = [](const char* name, float x, Json extra) {
+        Json components = {{{"type", "UIRect"},
+                            {"anchorMin", {0.5, 0.5}},
+                            {"anchorMax", {0.5, 0.5}},
+                            {"anchoredPosition", {x, 0}},
+                            {"sizeDelta", {200, 200}}},
+                           {{"type", "Image"}}};
+        for (const Json& c : extra) components.push_back(c);
+        return Json{{"name", name}, {"components", components}};
+    };
+    const Json canvas = {
+        {"name", "Canvas"},
+        {"components", {{{"type", "Canvas"}}}},
+        {"children",
+         {widget("Settings", 0, Json::array({{{"type", "Button"}}})), widget("Picture", -350, Json::array())}}};
+    const glm::vec2 button{270, 480}, picture{95, 480}, open{270, 150};
+    struct Press {
+        const char* what;
+        glm::vec2 down, moveTo;
+        bool holds;
+    };
+    const Press kPresses[] = {
+        {"on the button", button, button, false},
+        {"on the button, then off it", button, open, false},
+        {"on the open screen, then over the button", open, button, true},
+        {"on a picture that takes no pointer notices", picture, picture, true},
+    };
+    for (const Press& press : kPresses) {
+        SCOPED_TRACE(press.what);
+        ChainFixture chain;
+        Json scene = Json::parse(ControllerScene({{"_minSpeed", 1}, {"_maxSpeed", 10}, {"_acceleration", 10}}));
+        scene["objects"].push_back(canvas);
+        ASSERT_TRUE(chain.LoadScene(scene.dump()));
+        chain.game.Frames(1, 0.0);
+        GameController& controller = chain.controller();
+        ParticleEffect& speedLines = *chain.Find("Chain/SpeedLines")->GetComponent<ParticleEffect>();
+
+        chain.game.Hold(press.down.x, press.down.y);
+        chain.game.Frames(1, 0.05);
+        EXPECT_EQ(speedLines.isPlaying(), press.holds);
+        InputFeed::PointerMove(press.moveTo.x, press.moveTo.y);
+        chain.game.Frames(4, 0.05);
+        EXPECT_NEAR(controller.speed(), press.holds ? 3.5f : 1.0f, 1e-4f);
+
+        // Released, the next press on the open screen holds again.
+        chain.game.Release(press.moveTo.x, press.moveTo.y);
+        chain.game.Frames(1, 0.05);
+        const float released = controller.speed();
+        chain.game.Hold(open.x, open.y);
+        chain.game.Frames(1, 0.05);
+        EXPECT_NEAR(controller.speed(), released + 0.5f, 1e-4f);
+    }
 }
