@@ -14,12 +14,13 @@ struct TextBox {
 
 /// Lays out a label's styled runs as glyph quads (word-wrapped to the box width, aligned as the
 /// label says, centred vertically in the box) and appends them to `out`, each corner mapped
-/// through `place` from the label plane to the target space. Reuses `scratch` between calls.
+/// through `place` from the label plane to the target space. Reuses its buffers between calls.
+/// `font` is a FontAtlas, or anything with its Find, bakeHeight, ascent and lineAdvance.
 class GlyphLayout {
 public:
-    template <class Place>
-    void Append(const FontAtlas& font, const TextLabel& label, const TextBox& box, float alpha,
-                std::vector<FlatVertex>& out, Place place);
+    template <class Font, class Place>
+    void Append(const Font& font, const TextLabel& label, const TextBox& box, float alpha, std::vector<FlatVertex>& out,
+                Place place);
 
 private:
     struct Item {
@@ -30,7 +31,9 @@ private:
         int line;
         std::uint32_t cp;
     };
-    void Shape(const FontAtlas& font, const TextLabel& label, float wrapWidth);
+    template <class Font>
+    void Shape(const Font& font, const TextLabel& label, float wrapWidth);
+    static std::uint32_t NextCodepoint(const std::string& s, std::size_t& i);
     std::vector<Item> items_;
     std::vector<float> lineWidths_;
 };

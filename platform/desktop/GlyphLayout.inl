@@ -1,8 +1,8 @@
 #pragma once
 // Template part of GlyphLayout.h.
 
-template <class Place>
-void GlyphLayout::Append(const FontAtlas& font, const TextLabel& label, const TextBox& box, float alpha,
+template <class Font, class Place>
+void GlyphLayout::Append(const Font& font, const TextLabel& label, const TextBox& box, float alpha,
                          std::vector<FlatVertex>& out, Place place) {
     const float scale = label.fontSize() / font.bakeHeight();
     if (scale <= 0.0f) return;
@@ -35,5 +35,49 @@ void GlyphLayout::Append(const FontAtlas& font, const TextLabel& label, const Te
         const glm::vec2 extra(it.bold ? 0.07f : 0.0f, outline);
         const int order[6] = {0, 1, 2, 0, 2, 3};
         for (int k : order) out.push_back({place(corners[k]), uvs[k], color, extra});
+    }
+}
+
+template <class Font>
+void GlyphLayout::Shape(const Font& font, const TextLabel& label, float wrapWidth) {
+    items_.clear();
+    lineWidths_.assign(1, 0.0f);
+    float pen = 0.0f;
+    int line = 0;
+    std::size_t wordStart = 0;  // first item of the current word
+    auto newLine = [&] {
+        lineWidths_.push_back(0.0f);
+        ++line;
+        pen = 0.0f;
+    };
+    for (const TextRun& run : label.runs()) {
+        const glm::vec4 color(run.color.r, run.color.g, run.color.b, run.color.a);
+        for (std::size_t i = 0; i < run.text.size();) {
+            const std::uint32_t cp = NextCodepoint(run.text, i);
+            if (cp == '\n') {
+                newLine();
+                wordStart = items_.size();
+                continue;
+            }
+            const FontAtlas::Glyph& g = font.Find(cp, run.bold);
+            if (cp == ' ') wordStart = items_.size() + 1;
+            items_.push_back({&g, color, run.bold, run.italic, pen, line, cp});
+            pen += g.advance;
+            lineWidths_.back() = pen;
+            // Past the box: move the current word to a new line (a word longer than the box stays).
+            if (wrapWidth > 0.0f && pen > wrapWidth && cp != ' ' && wordStart < items_.size() &&
+                items_[wordStart].x > 0.0f) {
+                const float shift = items_[wordStart].x;
+                lineWidths_.back() = wordStart > 0 && items_[wordStart - 1].cp == ' ' ? items_[wordStart - 1].x : shift;
+                const float moved = pen - shift;  // the moved part of the word starts the new line
+                newLine();
+                for (std::size_t k = wordStart; k < items_.size(); ++k) {
+                    items_[k].x -= shift;
+                    items_[k].line = line;
+                }
+                pen = moved;
+                lineWidths_.back() = pen;
+            }
+        }
     }
 }
