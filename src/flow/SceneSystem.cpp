@@ -1,5 +1,8 @@
 #include "flow/SceneSystem.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "flow/EventManager.h"
 #include "flow/PreferenceManager.h"
 #include "platform/Log.h"
@@ -40,6 +43,14 @@ int SceneSystem::SceneToLoad() const {
     }
     // C++ % truncates like the level formula expects: the sign follows level - 1.
     return 2 + ((level - 1) % levelScenes);
+}
+
+int SceneSystem::NextLevel(int level) {
+    if (level < std::numeric_limits<int>::max()) return level + 1;
+    const bool single = instance && instance->singleSceneGame;
+    const int levelScenes = single ? 1 : std::max(1, SceneManager::sceneCountInBuildSettings() - 2);
+    // level + 1 - levelScenes, without passing the largest int on the way.
+    return level - (levelScenes - 1);
 }
 
 void SceneSystem::LoadLevel() {

@@ -25,6 +25,11 @@ public:
     /// Build index of the level scene for the stored level number; -1 (logged) when the build
     /// list has no level scene.
     int SceneToLoad() const;
+    /// The level number after `level`, which the next-level button stores: one more. At the
+    /// largest int it goes one cycle of level scenes back instead, to the number that selects the
+    /// scene one more would have; with a single level scene (or the published scene flow's
+    /// `singleSceneGame`) it stays.
+    static int NextLevel(int level);
     float LoadingProgress() const { return loadingProgress; }
 
 protected:

@@ -253,7 +253,7 @@ void UIManager::ButtonSetter() {
     };
     nexLevelButton->onClick.RemoveAllListeners();
     nexLevelButton->onClick.AddListener(once([] {
-        PreferenceManager::SetCurrentLevel(PreferenceManager::CurrentLevel() + 1);
+        PreferenceManager::SetCurrentLevel(SceneSystem::NextLevel(PreferenceManager::CurrentLevel()));
         EventManager::SceneEndEvent();
     }));
     restartButton->onClick.RemoveAllListeners();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "UiFixture.h"
 #include "flow/EventManager.h"
@@ -129,6 +131,32 @@ TEST_F(ScreenManager, NextLevelStoresTheFollowingLevelAndEndsTheScene) {
     EXPECT_EQ(fixture.game.events.Milestones(), (std::vector<std::string>{"OnSceneEnd", "OnSceneStart"}));
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 2);
     EXPECT_EQ(ui().levelNumberText->text(), "LEVEL 4");
+}
+
+// At the largest level number one more does not fit. The number goes one cycle of level scenes
+// back instead, so the scene that one more would select loads; with every level on one scene it
+// stays.
+TEST_F(ScreenManager, NextLevelAtTheLargestNumberGoesOnThroughTheSceneCycle) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* sceneSystemFields;
+        int storedAfter, sceneAfter;
+    };
+    // Level kMax selects scene 2 + (kMax - 1) % 3 = 2; kMax - 2 selects scene 3, as kMax + 1 would.
+    const Case kCases[] = {{"", kMax - 2, 3}, {R"("singleSceneGame": true)", kMax, 2}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.sceneSystemFields);
+        fixture.sceneSystemFields = c.sceneSystemFields;
+        SetUp();
+        PlayerPrefs::SetInt("CurrentLevel", kMax);
+        ASSERT_TRUE(fixture.Start(2));
+        EventManager::WinEvent();
+        fixture.game.Frames(1);
+        fixture.Tap(*ui().nexLevelButton);
+        EXPECT_EQ(PreferenceManager::CurrentLevel(), c.storedAfter);
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), c.sceneAfter);
+        EXPECT_EQ(ui().levelNumberText->text(), "LEVEL " + std::to_string(c.storedAfter));
+    }
 }
 
 TEST_F(ScreenManager, LoseButtonReplaysTheLevelAndRestartReloadsItWithoutAnyEvent) {
