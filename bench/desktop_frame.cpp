@@ -1,11 +1,12 @@
-// Cost of one frame of the rig level with 50 balls at 540 x 960: the game alone (physics and
-// every component) against the same frame drawn by the desktop renderer, in the same run.
-// Needs a display: xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_desktop_frame
+// Cost of one frame of the rig level with 50 and 200 balls at 1280 x 720: the game alone
+// (physics and every component) against the same frame drawn by the desktop renderer, in the
+// same run. Needs a display: xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_desktop_frame
 //
 // Counters: heap allocations per frame once the level runs, of the game step and of the render
 // step (which must add none of its own; BENCH_TRACE_ALLOCS=N prints where the first N come
-// from). Wall time includes waiting for the GPU (glFinish); CPU time is this process's work,
-// which under Mesa's software rasteriser includes its drawing threads.
+// from); `draw_calls` and `triangles` per frame, counted at the GL entry points (shadow pass,
+// scene and interface). Wall time includes waiting for the GPU (glFinish); CPU time is this
+// process's work, which under Mesa's software rasteriser includes its drawing threads.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,23 +17,35 @@
 #include "support/AssetFolder.h"
 #include "support/CountingAllocator.h"
 #include "support/DesktopRig.h"
+#include "support/DrawCount.h"
 
 namespace {
-constexpr int kWidth = 540, kHeight = 960;
+constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kFrame = 1.0 / 60.0;
 
-// The rig level with its chain grown to 50 balls, in an asset folder of its own.
+// The rig level with its chain grown to 50 balls (scene 0) and to 200 (scene 1).
 bench::DesktopRig& TheRig() {
     static bench::DesktopRig rig(
-        kWidth, kHeight, bench::MakeAssetFolder("ballchain_bench_rig50", {{"RigLevel.json", bench::RigLevel(50)}}));
+        kWidth, kHeight,
+        bench::MakeAssetFolder("ballchain_bench_rig_frames",
+                               {{"Rig50.json", bench::RigLevel(50)}, {"Rig200.json", bench::RigLevel(200)}}));
     return rig;
 }
 
 void Frames(benchmark::State& state, bool draw) {
     bench::DesktopRig& rig = TheRig();
-    // Run until the chain has all its balls and the buffers have grown.
-    if (!rig.ok() || !rig.Restart(0, 90, false)) return state.SkipWithError("no window or level (see stderr)");
+    const int scene = state.range(0) == 200 ? 1 : 0;
+    // Run until the chain has all its balls and the buffers have grown; the last frames drawn,
+    // so the meshes are on the GPU before anything is counted.
+    if (!rig.ok() || !rig.Restart(scene, 85, false)) return state.SkipWithError("no window or level (see stderr)");
+    for (int i = 0; i < 5; ++i) {
+        Engine::Step(kFrame);
+        rig.renderer().Render();
+    }
+    bench::CountDraws();
     long gameAllocations = 0, renderAllocations = 0;
+    const long calls = bench::DrawCalls();
+    const double triangles = bench::Triangles();
     double submitSeconds = 0.0;  // the render step's own calls, before waiting for the GPU
     if (draw) bench::TraceAllocationsFromEnvironment();
     for (auto _ : state) {
@@ -55,21 +68,28 @@ void Frames(benchmark::State& state, bool draw) {
     state.counters["game_allocs"] = benchmark::Counter(double(gameAllocations) / frames);
     state.counters["render_allocs"] = benchmark::Counter(double(renderAllocations) / frames);
     state.counters["submit_ms"] = benchmark::Counter(submitSeconds * 1000.0 / frames);
+    state.counters["draw_calls"] = benchmark::Counter(double(bench::DrawCalls() - calls) / frames);
+    state.counters["triangles"] = benchmark::Counter((bench::Triangles() - triangles) / frames);
 }
 
 void BM_GameOnly(benchmark::State& state) { Frames(state, false); }
 void BM_GameAndRender(benchmark::State& state) { Frames(state, true); }
-// 240 frames (4 s of play) each, repeated so the medians mean something on a shared machine.
+// 60 frames (1 s of play) each, repeated so the medians mean something on a shared machine;
+// the argument is the number of balls.
 BENCHMARK(BM_GameOnly)
-    ->Iterations(240)
-    ->Repetitions(5)
+    ->Arg(50)
+    ->Arg(200)
+    ->Iterations(60)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameAndRender)
-    ->Iterations(240)
-    ->Repetitions(5)
+    ->Arg(50)
+    ->Arg(200)
+    ->Iterations(60)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
