@@ -113,9 +113,9 @@ uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
 )";
 
+// Depth only: no colour output, so the rasteriser has no fragment work to do beyond the depth test.
 inline constexpr const char* kShadowFragment = R"(
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 // The sky: a full-screen triangle coloured by the height of the view direction.
