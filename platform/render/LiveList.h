@@ -1,28 +1,62 @@
 #pragma once
-#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 /// The enabled instances of one component kind, kept by the components themselves (added in
 /// OnEnable, removed in OnDisable), so a backend can visit them each frame without searching
 /// the scene or allocating. Pointers are valid until the end of the current frame's work.
+///
+/// The list keeps the order items were added in (creation order decides which camera is main).
+/// A removal leaves a hole that the next All() sweeps out, so a scene's teardown costs its
+/// size, not its size squared; All() never shows a hole.
 template <class T>
 class LiveList {
 public:
-    static const std::vector<T*>& All() { return list(); }
-    static void Add(T* item) {
-        auto& l = list();
-        if (std::find(l.begin(), l.end(), item) == l.end()) l.push_back(item);
+    static const std::vector<T*>& All() {
+        State& s = state();
+        if (s.holes > 0) Sweep(s);
+        return s.items;
     }
-    /// Keeps the order of the others (creation order decides which camera is main). Add lists
-    /// an item once, so the search stops at the first.
+    /// Lists an item once.
+    static void Add(T* item) {
+        State& s = state();
+        if (!s.places.emplace(item, s.items.size()).second) return;
+        s.items.push_back(item);
+    }
     static void Remove(T* item) {
-        auto& l = list();
-        if (auto it = std::find(l.begin(), l.end(), item); it != l.end()) l.erase(it);
+        State& s = state();
+        const auto it = s.places.find(item);
+        if (it == s.places.end()) return;
+        const std::size_t at = it->second;
+        s.places.erase(it);
+        if (at + 1 == s.items.size()) {
+            s.items.pop_back();
+        } else {
+            s.items[at] = nullptr;
+            ++s.holes;
+        }
     }
 
 private:
-    static std::vector<T*>& list() {
-        static std::vector<T*> items;
-        return items;
+    struct State {
+        std::vector<T*> items;                             // with holes until the next All()
+        std::unordered_map<const T*, std::size_t> places;  // where each item is in `items`
+        std::size_t holes = 0;
+    };
+    static State& state() {
+        static State s;
+        return s;
+    }
+    static void Sweep(State& s) {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < s.items.size(); ++i) {
+            T* item = s.items[i];
+            if (!item) continue;
+            if (i != out) s.places[item] = out;
+            s.items[out++] = item;
+        }
+        s.items.resize(out);
+        s.holes = 0;
     }
 };

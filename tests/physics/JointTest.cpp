@@ -184,3 +184,42 @@ TEST_F(Joints, InstantiatedCopiesCarryEveryJointAndBodySetting) {
     EXPECT_FALSE(rb.useGravity());
     EXPECT_EQ(copy.GetComponent<SphereCollider>()->radius(), 0.5f);
 }
+
+TEST_F(Joints, JointsLeaveInAnyOrderAndTheOthersStillHold) {
+    // Balls locked in place by joints: even ones to a kinematic holder they overlap (their
+    // collisions with it off while joined), odd ones to the world, away from the holder.
+    GameObject& holder = Box("Holder", {0, 0, 0}, {20, 1, 20});
+    Rigidbody& holderBody = holder.AddComponent<Rigidbody>();
+    holderBody.setIsKinematic(true);
+    std::vector<GameObject*> balls;
+    std::vector<NoticeRecorder*> heard;
+    for (int i = 0; i < 8; ++i) {
+        const bool toHolder = i % 2 == 0;
+        GameObject& ball = Sphere("Ball" + std::to_string(i), {float(i) - 3.5f, 0.6f, toHolder ? 0.0f : 15.0f}, 0.25f);
+        ConfigurableJoint& joint = ball.AddComponent<ConfigurableJoint>();
+        joint.setConnectedBody(toHolder ? &holderBody : nullptr);
+        joint.setXMotion(ConfigurableJointMotion::Locked);
+        joint.setYMotion(ConfigurableJointMotion::Locked);
+        joint.setZMotion(ConfigurableJointMotion::Locked);
+        balls.push_back(&ball);
+        heard.push_back(&Record(ball));
+    }
+    Steps(5);
+    for (const int i : {0, 7, 6, 3}) DestroyImmediate(*balls[std::size_t(i)]->GetComponent<ConfigurableJoint>());
+    Steps(25);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE("ball " + std::to_string(i));
+        const bool freed = i == 0 || i == 7 || i == 6 || i == 3;
+        const float y = balls[std::size_t(i)]->transform().position().y;
+        const bool hitHolder = !heard[std::size_t(i)]->notices.empty();
+        if (!freed) {
+            EXPECT_NEAR(y, 0.6f, 0.01f) << "still held";
+            EXPECT_FALSE(hitHolder) << "collisions with what holds it stay off";
+        } else if (i % 2 == 0) {
+            EXPECT_TRUE(hitHolder) << "collides with the holder once let go";
+            EXPECT_GT(y, 0.7f) << "pushed out onto it";
+        } else {
+            EXPECT_LT(y, 0.0f) << "falls once let go";
+        }
+    }
+}

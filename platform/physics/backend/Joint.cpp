@@ -328,7 +328,7 @@ void PhysicsWorld::BuildJoint(JointState& s) {
     }
     const btTransform frameA = a.body->getWorldTransform().inverse() * bt::T(anchorWorld, jointWorld);
     const btTransform jointB = bt::T(connectedWorld, jointWorld);
-    btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
+    btRigidBody& bodyB = b ? *b->body : *fixedBody_;
     const btTransform frameB = b ? b->body->getWorldTransform().inverse() * jointB : jointB;
 
     s.constraint = std::make_unique<DriveConstraint>(*a.body, bodyB, frameA, frameB, RO_XYZ);
@@ -429,4 +429,49 @@ void PhysicsWorld::CheckJoints() {
         Notice n{Notice::JointBreak, Ref<GameObject>(j.gameObject()), {}, {}, force, Ref<ConfigurableJoint>(j)};
         notices_.push_back(std::move(n));
     }
+}
+
+int JointedBody::Ignore(const btCollisionObject& other, DriveConstraint& joint) {
+    m_objectsWithoutCollisionCheck.push_back(&other);
+    ignoredFor_.push_back(&joint);
+    m_checkCollideWith = 1;
+    return m_objectsWithoutCollisionCheck.size() - 1;
+}
+
+void JointedBody::Unignore(int slot) {
+    const int last = m_objectsWithoutCollisionCheck.size() - 1;
+    m_objectsWithoutCollisionCheck.swap(slot, last);
+    m_objectsWithoutCollisionCheck.pop_back();
+    std::swap(ignoredFor_[std::size_t(slot)], ignoredFor_.back());
+    ignoredFor_.pop_back();
+    if (slot != last) {
+        DriveConstraint& moved = *ignoredFor_[std::size_t(slot)];
+        moved.ignoreSlot[&moved.getRigidBodyA() == this ? 0 : 1] = slot;
+    }
+    m_checkCollideWith = m_objectsWithoutCollisionCheck.size() > 0;
+}
+
+void SweepingWorld::addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) {
+    auto& c = static_cast<DriveConstraint&>(*constraint);
+    c.worldSlot = m_constraints.size();
+    m_constraints.push_back(&c);
+    if (!disableCollisionsBetweenLinkedBodies) return;
+    auto& a = static_cast<JointedBody&>(c.getRigidBodyA());
+    auto& b = static_cast<JointedBody&>(c.getRigidBodyB());
+    c.ignoreSlot[0] = a.Ignore(b, c);
+    c.ignoreSlot[1] = b.Ignore(a, c);
+}
+
+void SweepingWorld::removeConstraint(btTypedConstraint* constraint) {
+    auto& c = static_cast<DriveConstraint&>(*constraint);
+    const int at = c.worldSlot, last = m_constraints.size() - 1;
+    if (at < 0 || at > last || m_constraints[at] != &c) return;  // not in this world
+    // Swap with the last and pop, as Bullet's removal does once it has found the entry.
+    m_constraints.swap(at, last);
+    m_constraints.pop_back();
+    if (at != last) static_cast<DriveConstraint*>(m_constraints[at])->worldSlot = at;
+    c.worldSlot = -1;
+    if (c.ignoreSlot[0] >= 0) static_cast<JointedBody&>(c.getRigidBodyA()).Unignore(c.ignoreSlot[0]);
+    if (c.ignoreSlot[1] >= 0) static_cast<JointedBody&>(c.getRigidBodyB()).Unignore(c.ignoreSlot[1]);
+    c.ignoreSlot[0] = c.ignoreSlot[1] = -1;
 }

@@ -33,7 +33,7 @@ BodyState& PhysicsWorld::AddBody(Rigidbody& owner) {
     s.motion.target = ObjectPose(owner.gameObject());
     static btEmptyShape empty;
     btRigidBody::btRigidBodyConstructionInfo info(owner.mass_, &s.motion, &empty, btVector3(1, 1, 1));
-    s.body = std::make_unique<btRigidBody>(info);
+    s.body = std::make_unique<JointedBody>(info);
     s.body->setUserPointer(&s.tag);
     s.body->setActivationState(DISABLE_DEACTIVATION);
     s.body->setLinearVelocity(bt::V(owner.velocity_));

@@ -57,7 +57,12 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *world;
 }
 
-PhysicsWorld::PhysicsWorld() { Build(); }
+PhysicsWorld::PhysicsWorld() {
+    // Like Bullet's shared fixed body (mass 0, no shape), but one whose lists are kept by place.
+    fixedBody_ = std::make_unique<JointedBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr));
+    fixedBody_->setMassProps(0, btVector3(0, 0, 0));
+    Build();
+}
 
 void PhysicsWorld::Build() {
     // Torn down in the reverse order of building: the world refers to all the others.

@@ -83,10 +83,29 @@ struct ColliderState {
     bool gone = false;  // its component went; kept until no list of touches names it
 };
 
+class DriveConstraint;
+
+/// A body that keeps, beside Bullet's list of the objects it does not collide with (the bodies
+/// its joints connect it to), the joint behind each entry, so that a joint comes and goes in
+/// constant time. Bullet's own bookkeeping searches the lists, and the fixed body behind every
+/// world-anchored joint (or a chain's holder) is named by all of them: a scene of N jointed
+/// balls cost N² to load and to unload.
+class JointedBody final : public btRigidBody {
+public:
+    using btRigidBody::btRigidBody;
+    /// No collisions with `other` while `joint` holds; returns the entry's place.
+    int Ignore(const btCollisionObject& other, DriveConstraint& joint);
+    /// Ends the entry at `slot`; the last entry takes its place and its joint is told.
+    void Unignore(int slot);
+
+private:
+    std::vector<DriveConstraint*> ignoredFor_;  // the joint behind each ignored object, in order
+};
+
 struct BodyState {
     Rigidbody* owner = nullptr;
     TargetMotion motion;
-    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<JointedBody> body;
     std::unique_ptr<btCompoundShape> compound;
     ObjectTag tag;
     std::vector<ColliderState*> solids;              // colliders forming its shape
@@ -130,6 +149,8 @@ public:
     using btGeneric6DofSpring2Constraint::btGeneric6DofSpring2Constraint;
     void getInfo2(btConstraintInfo2* info) override;
     btScalar maxForce[3] = {0, 0, 0};  // 0: no cap
+    int worldSlot = -1;                // place in the world's constraint list
+    int ignoreSlot[2] = {-1, -1};      // places in the ignore lists of bodies A and B
 };
 
 struct JointState {
@@ -165,6 +186,12 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     long sweeps = 0;  // steps of a body that were swept, since reset
     long stops = 0;   // of those, the ones that stopped at a solid
+
+    /// Bullet's, with the places of the constraint and of its ignore entries kept (every
+    /// constraint in this world is a DriveConstraint between JointedBodies), so that removal
+    /// takes the same entries out as Bullet's search would, in the same order, without searching.
+    void addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) override;
+    void removeConstraint(btTypedConstraint* constraint) override;
 
 protected:
     void createPredictiveContacts(btScalar dt) override;
@@ -280,6 +307,7 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<SweepingWorld> dynamics_;
+    std::unique_ptr<JointedBody> fixedBody_;  // the other side of joints anchored to the world
 
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<std::unique_ptr<ColliderState>> colliders_;
