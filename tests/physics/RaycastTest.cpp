@@ -157,3 +157,39 @@ TEST_F(Raycasts, CollidersOnChildrenBelongToTheBodyAndMoveWithIt) {
     EXPECT_NEAR(arm.transform().position().z, 5.0f, 1e-3f);
     EXPECT_NEAR(arm.transform().position().x, 3.0f, 1e-3f) << "no spin from an off-centre mass";
 }
+
+TEST_F(Raycasts, SpheresAreMetWhereTheRayEntersThem) {
+    // Static and body spheres of radius 1 at y = 4, a box beyond them at y = 8.
+    Box("Beyond", {0, 8, 0}, {4, 1, 4});
+    Sphere("Still", {0, 4, 0}, 1.0f, false);
+    Sphere("Body", {10, 4, 0}, 1.0f);
+    struct Case {
+        const char* what;
+        glm::vec3 from;
+        float reach;           // 0: an infinite ray
+        const char* expected;  // name of the object hit
+        float distance;
+        glm::vec3 normal;
+    };
+    const Case cases[] = {
+        {"through the centre", {0, 0, 0}, 10, "Still", 3.0f, {0, -1, 0}},
+        {"off the centre", {0.6f, 0, 0}, 10, "Still", 3.2f, {0.6f, -0.8f, 0}},
+        {"off the centre, infinite ray", {0.6f, 0, 0}, 0, "Still", 3.2f, {0.6f, -0.8f, 0}},
+        {"a body's sphere", {10.6f, 0, 0}, 10, "Body", 3.2f, {0.6f, -0.8f, 0}},
+        {"just past its side", {1.01f, 0, 0}, 10, "Beyond", 7.5f, {0, -1, 0}},
+        {"from inside it", {0, 4.5f, 0}, 10, "Beyond", 3.0f, {0, -1, 0}},
+        {"from its top, leaving it", {0, 5, 0}, 10, "Beyond", 2.5f, {0, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool found =
+            c.reach > 0 ? Physics::Raycast(c.from, {0, 1, 0}, c.reach, hit) : Physics::Raycast(c.from, {0, 1, 0}, hit);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(hit.point, c.from + glm::vec3(0, c.distance, 0)), 0.0f, 1e-4f);
+    }
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, 2.99f)) << "short of it";
+}

@@ -197,6 +197,8 @@ void ConfigurableJoint::SetDrive(int axis, const JointDrive& drive) {
     clean(d.positionSpring, 0.0f, "positionSpring");
     clean(d.positionDamper, 0.0f, "positionDamper");
     clean(d.maximumForce, std::numeric_limits<float>::max(), "maximumForce");
+    // The chain's balls set their drives every frame, mostly to what they already are.
+    if (d == Drive(axis)) return;
     Drive(axis) = d;
     if (state_ && state_->constraint) PhysicsWorld::Get().ApplyDrive(*state_, axis);
 }

@@ -38,12 +38,88 @@ struct NearestHit final : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 
+    // Objects that are a collider's own (static colliders, triggers) are judged before their
+    // shape is tested; a body's parts only once the test says which part was hit.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!RayResultCallback::needsCollision(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+        if (!tag) return false;
+        const ColliderState* c = tag->collider;
+        if (!c || (c->body && !tag->trigger)) return true;
+        if (tag->trigger && !hitTriggers_) return false;
+        return (mask_ & (1 << (c->owner->gameObject().layer() & 31))) != 0;
+    }
+
     ColliderState* collider = nullptr;
     btVector3 normal{0, 0, 0};
 
 private:
     int mask_;
     bool hitTriggers_;
+};
+
+// Where a ray first enters a sphere, as a share of the ray: solved exactly instead of by Bullet's
+// iterative convex cast, which was most of a ball's ground check. Like that cast, a ray that
+// starts inside the sphere does not hit it.
+bool RayEntersSphere(const btVector3& from, const btVector3& unit, btScalar length, const btVector3& centre,
+                     btScalar radius, btScalar& fraction, btVector3& normal) {
+    const btVector3 m = from - centre;
+    const btScalar r2 = radius * radius;
+    if (m.length2() <= r2) return false;
+    const btScalar along = -m.dot(unit);  // distance to the point nearest the centre
+    if (along <= 0) return false;
+    const btScalar miss2 = (m + unit * along).length2();  // squared distance of that point
+    if (miss2 > r2) return false;
+    const btScalar distance = along - btSqrt(r2 - miss2);
+    if (distance > length) return false;
+    fraction = distance / length;
+    normal = (m + unit * distance) / radius;
+    return true;
+}
+
+// Bullet's ray walk over the broadphase, with spheres tested exactly and everything else by
+// Bullet's own single-object test.
+struct RayWalk final : btBroadphaseRayCallback {
+    RayWalk(const btVector3& from, const btVector3& to, NearestHit& result) : from(from), to(to), result(result) {
+        fromPose.setIdentity();
+        fromPose.setOrigin(from);
+        toPose.setIdentity();
+        toPose.setOrigin(to);
+        const btVector3 d = to - from;
+        length = d.length();
+        unit = d / length;
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = unit[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / unit[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
+            return true;
+        }
+        btScalar fraction;
+        btVector3 normal;
+        const btScalar radius = static_cast<const btSphereShape*>(shape)->getRadius();
+        if (RayEntersSphere(from, unit, length, object->getWorldTransform().getOrigin(), radius, fraction, normal) &&
+            fraction < result.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
+            result.addSingleResult(hit, true);
+        }
+        return true;
+    }
+
+    btVector3 from, to, unit;
+    btScalar length = 0;
+    btTransform fromPose, toPose;
+    NearestHit& result;
 };
 }  // namespace
 
@@ -62,7 +138,8 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     NearestHit result(layerMask, hitTriggers);
     const btVector3 from = bt::V(origin);
     const btVector3 to = bt::V(origin + unit * distance);
-    world.dynamics().rayTest(from, to, result);
+    RayWalk walk(from, to, result);
+    world.dynamics().getBroadphase()->rayTest(from, to, walk);
     if (!result.collider) return false;
     hit.collider = result.collider->owner;
     hit.rigidbody = result.collider->body ? result.collider->body->owner : nullptr;
