@@ -12,7 +12,8 @@
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;  // the headless program's frame time
-constexpr int kSeeds = 60;             // 8 of these 180 runs lost balls before the solver capped its corrections
+constexpr unsigned kShards = 6;
+constexpr unsigned kSeeds = 60;  // 8 of these 180 runs lost balls before the solver capped its corrections
 
 // Plays level `level` from the logo scene, as the program does, for one second after the level
 // starts; returns the balls lost in that second.
@@ -30,16 +31,22 @@ int BallsLostInTheFirstSecond(int level, unsigned seed) {
 
 }  // namespace
 
-TEST(SpawnTable, NoStartingBallIsLostInTheFirstSecondOfAnyLevel) {
+// The seeds are dealt out over shards that run as tests of their own, so the suite can run them
+// side by side: every level of the build list is in every shard.
+class SpawnTable : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(SpawnTable, NoStartingBallIsLostInTheFirstSecondOfAnyLevel) {
     std::string error;
     ASSERT_TRUE(AssetDatabase::LoadBuildList(error)) << error;
     const int levels = static_cast<int>(AssetDatabase::BuildList().size()) - 2;  // after logo and loading
     ASSERT_GE(levels, 1);
     std::vector<std::string> losses;  // "level L seed S: n" (-1: the level never started)
     for (int level = 1; level <= levels; ++level)
-        for (unsigned seed = 1; seed <= kSeeds; ++seed)
+        for (unsigned seed = 1 + GetParam(); seed <= kSeeds; seed += kShards)
             if (const int lost = BallsLostInTheFirstSecond(level, seed); lost != 0)
                 losses.push_back("level " + std::to_string(level) + " seed " + std::to_string(seed) + ": " +
                                  std::to_string(lost));
     EXPECT_TRUE(losses.empty()) << ::testing::PrintToString(losses);
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedShards, SpawnTable, ::testing::Range(0u, kShards));
