@@ -1,7 +1,10 @@
 #include "platform/audio/Audio.h"
 
+#include <cmath>
 #include <deque>
 #include <memory>
+
+#include "platform/Log.h"
 
 #include "platform/audio/internal/AudioOutput.h"
 
@@ -45,9 +48,20 @@ VoiceId Start(SoundId id, float gain, float pitch, bool loop) {
 
 SoundId Audio::AddClip(const std::string& name, std::vector<float> samples, int sampleRate) {
     if (const SoundId known = Find(name); known >= 0) return known;
+    // One bad sample would stay in the limiter's memory and silence the whole mix.
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (!std::isfinite(samples[i])) {
+            Log::Error("audio clip '" + name + "' refused: sample " + std::to_string(i) + " is not a finite number");
+            return -1;
+        }
+    if (sampleRate <= 0) {
+        Log::Error("audio clip '" + name + "' refused: its sample rate " + std::to_string(sampleRate) +
+                   " is not a number of frames per second");
+        return -1;
+    }
     State& s = S();
     Clip& c = s.clips.emplace_back(Clip{name, std::move(samples), {}});
-    c.view = AudioClip{c.samples.data(), static_cast<int>(c.samples.size()), sampleRate > 0 ? sampleRate : 48000};
+    c.view = AudioClip{c.samples.data(), static_cast<int>(c.samples.size()), sampleRate};
     return static_cast<SoundId>(s.clips.size() - 1);
 }
 

@@ -15,6 +15,8 @@ class Audio {
 public:
     /// Registers a mono clip of `sampleRate` frames per second under `name` and keeps it for
     /// the rest of the run. A name registered before keeps its first clip and returns its id.
+    /// A clip with a sample that is not a finite number, or a rate of 0 or less, is refused
+    /// with an error in the log: -1.
     static SoundId AddClip(const std::string& name, std::vector<float> samples, int sampleRate);
     /// The clip registered under `name`, or -1.
     static SoundId Find(const std::string& name);

@@ -1,9 +1,13 @@
-// The mixer: sums, pitch, loops, voice stealing, mute, the limiter's bound and bad values.
+// The mixer: sums, pitch, loops, voice stealing, mute, the limiter's bound and bad values;
+// the clips the audio system accepts.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "platform/Log.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/Mixer.h"
 
 namespace {
@@ -156,4 +160,27 @@ TEST(Mixer, ACommandQueueLeftUnreadDropsAndCountsWhatDoesNotFit) {
     EXPECT_EQ(m.droppedCommands(), std::uint32_t(2000 - played));
     Render(m, 16);
     EXPECT_NE(m.Play(&tone.clip, 0.01f, 1.0f), 0u) << "room again once the audio side has read the queue";
+}
+
+TEST(AudioClips, AClipTheMixerCannotPlayIsRefusedWithItsReason) {
+    struct Case {
+        std::string name;
+        std::vector<float> samples;
+        int rate;
+        std::string message;
+    } cases[] = {
+        {"nan-clip", {0.0f, NAN, 0.0f}, 48000, "sample 1 is not a finite number"},
+        {"inf-clip", {INFINITY}, 48000, "sample 0 is not a finite number"},
+        {"rateless-clip", {0.1f}, 0, "its sample rate 0"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(Audio::AddClip(c.name, c.samples, c.rate), -1) << c.name;
+        EXPECT_TRUE(log.Contains("audio clip '" + c.name + "' refused: " + c.message)) << log.Text();
+        EXPECT_EQ(Audio::Find(c.name), -1);
+    }
+    const SoundId ok = Audio::AddClip("fine-clip", {0.1f, 0.2f}, 24000);
+    EXPECT_GE(ok, 0);
+    EXPECT_EQ(Audio::AddClip("fine-clip", {0.5f}, 48000), ok) << "a name keeps its first clip";
+    EXPECT_DOUBLE_EQ(Audio::ClipSeconds(ok), 2.0 / 24000);
 }
