@@ -5,6 +5,8 @@
 
 namespace {
 constexpr int kBlock = 256;
+// A stopping voice this quiet (-80 dB) is gone.
+constexpr float kSilent = 1e-4f;
 
 float SafeGain(float gain) { return std::isfinite(gain) ? std::clamp(gain, 0.0f, 4.0f) : 0.0f; }
 float SafePitch(float pitch) { return std::isfinite(pitch) ? std::clamp(pitch, 0.05f, 8.0f) : 1.0f; }
@@ -56,12 +58,15 @@ Mixer::Voice* Mixer::Find(VoiceId id) {
 Mixer::Voice& Mixer::Allocate() {
     Voice* oldestOneShot = nullptr;
     Voice* oldest = &voices_[0];
+    Voice* fading = nullptr;
     for (Voice& v : voices_) {
         if (v.id == 0) return v;
+        if (v.stopping) fading = &v;
         // Loops (the rolling sound) are long-lived and few: a one-shot gives way first.
         if (!v.loop && (!oldestOneShot || v.started < oldestOneShot->started)) oldestOneShot = &v;
         if (v.started < oldest->started) oldest = &v;
     }
+    if (fading) return *fading;  // already on its way out
     return oldestOneShot ? *oldestOneShot : *oldest;
 }
 
@@ -80,13 +85,16 @@ void Mixer::Apply(const Command& c) {
             break;
         }
         case Op::Set:
-            if (Voice* v = Find(c.voice)) {
+            if (Voice* v = Find(c.voice); v && !v->stopping) {
                 v->targetGain = c.gain;
                 v->step = StepFor(*v->clip, c.pitch);
             }
             break;
         case Op::Stop:
-            if (Voice* v = Find(c.voice)) *v = Voice{};
+            if (Voice* v = Find(c.voice)) {
+                v->stopping = true;
+                v->targetGain = 0.0f;
+            }
             break;
         case Op::Master:
             masterTarget_ = c.gain;
@@ -119,6 +127,10 @@ void Mixer::Render(float* out, int frames, int channels) {
                 const float sample = s[at] + (s[next] - s[at]) * frac;
                 v.gain += (v.targetGain - v.gain) * gainSmoothing_;
                 mix[i] += sample * v.gain;
+                if (v.stopping && v.gain < kSilent) {
+                    v = Voice{};
+                    break;
+                }
                 v.position += v.step;
                 if (v.position >= length) {
                     if (!v.loop) {

@@ -39,6 +39,7 @@ public:
     /// Changes a playing voice's gain and pitch (gain moves there over a few milliseconds, so
     /// it does not click); nothing once the voice has ended.
     void Set(VoiceId voice, float gain, float pitch);
+    /// Fades the voice out over a few milliseconds (a cut would click), then frees it.
     void Stop(VoiceId voice);
     void SetMasterGain(float gain);
     void SetMuted(bool muted);
@@ -71,6 +72,7 @@ private:
         float gain = 0.0f, targetGain = 0.0f;
         bool loop = false;
         std::uint64_t started = 0;  // order of starts, for stealing the oldest
+        bool stopping = false;      // fading out; freed once silent
     };
     static constexpr std::uint32_t kQueue = 512;  // a power of two
 

@@ -80,11 +80,12 @@ TEST(Mixer, ALoopRunsOnPastItsEndUntilStopped) {
     const std::size_t settled = kRate / 20;
     for (std::size_t i = 0; i < 8; ++i) EXPECT_NEAR(out[settled + i], float(i % 4) / 1000.0f, 1e-6f) << i;
     m.Stop(loop);
-    out = Render(m, 4);
-    EXPECT_EQ(out, std::vector<float>(4, 0.0f));
+    out = Render(m, kRate / 10);
+    EXPECT_GT(std::fabs(out[1]), 0.0f) << "fades out rather than cuts";
+    EXPECT_LT(std::fabs(out[kRate / 20]), 1e-6f);
+    EXPECT_EQ(m.activeVoices(), 0) << "freed once silent";
     m.Set(loop, 1.0f, 1.0f);  // a stopped voice's id does nothing any more
-    Render(m, 4);
-    EXPECT_EQ(m.activeVoices(), 0);
+    EXPECT_EQ(Render(m, 4), std::vector<float>(4, 0.0f));
 }
 
 TEST(Mixer, AFullPoolGivesTheOldestOneShotsPlaceAndKeepsTheLoop) {
@@ -95,14 +96,15 @@ TEST(Mixer, AFullPoolGivesTheOldestOneShotsPlaceAndKeepsTheLoop) {
     for (int i = 0; i < Mixer::kVoices; ++i) shots.push_back(m.Play(&tone.clip, 1.0f, 1.0f));
     Render(m, 16);
     ASSERT_EQ(m.activeVoices(), Mixer::kVoices);
+    const int fadeOut = kRate / 10;
     m.Stop(shots[0]);  // taken over by the last one: already gone
-    Render(m, 16);
+    Render(m, fadeOut);
     EXPECT_EQ(m.activeVoices(), Mixer::kVoices);
     m.Stop(loop);
-    Render(m, 16);
+    Render(m, fadeOut);
     EXPECT_EQ(m.activeVoices(), Mixer::kVoices - 1) << "the loop was still playing";
     m.Stop(shots.back());
-    Render(m, 16);
+    Render(m, fadeOut);
     EXPECT_EQ(m.activeVoices(), Mixer::kVoices - 2);
 }
 
