@@ -107,8 +107,12 @@ bool TrackLookahead::ShouldHold(double distance, double speed, double tail) cons
             case Kind::ReleaseHint:
                 if (distance <= span.to + 0.5) return false;
                 break;
-            default:
+            case Kind::EndZone:
                 if (distance - tail <= span.to) return false;
+                break;
+            default:
+                // Through danger at the safe speed: holding below it, letting go above it.
+                if (distance - tail <= span.to) return speed < safe;
         }
     }
     return true;

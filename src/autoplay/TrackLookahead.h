@@ -33,9 +33,10 @@ public:
     bool scanned() const { return static_cast<bool>(path_); }
 
     /// Whether the chain, with its holder `distance` metres along the path at `speed` m/s and
-    /// its last ball `tail` metres behind, should hold the screen: not while it is on, or
-    /// could not slow down before, a stretch of danger; over a hold hint, yes; before and over
-    /// a release hint, no; elsewhere, yes.
+    /// its last ball `tail` metres behind, should hold the screen: not when it could not slow
+    /// down to the safe speed before a stretch of danger; on one, only below the safe speed (it
+    /// takes danger at that speed, not at the slowest); over a hold hint, yes; before and over a
+    /// release hint and into the end zone, no; elsewhere, yes.
     bool ShouldHold(double distance, double speed, double tail) const;
 
     /// Where the holder of `chain` is along the path, in metres.
@@ -47,8 +48,9 @@ public:
     /// Sharp bends: a change of direction of more than this many degrees over kBendWindow metres.
     static constexpr double kBendDegrees = 25.0;
     static constexpr double kBendWindow = 5.0;
-    /// The speed, as a fraction of the top speed, at which a stretch of danger is taken.
-    static constexpr double kSafeFraction = 0.3;
+    /// The speed, as a fraction of the top speed, at which a stretch of danger is taken: at 0.4
+    /// the chain keeps its balls through a tight zig-zag, and the slowest speed gains nothing.
+    static constexpr double kSafeFraction = 0.4;
 
 private:
     void AddBends();

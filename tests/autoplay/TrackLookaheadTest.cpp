@@ -39,8 +39,9 @@ TEST(TrackLookahead, SeesEveryKindOfPieceAlongThePath) {
     EXPECT_TRUE(KindsAlong(kZigzagScene).count(Kind::Bend));
 }
 
-// Smart lets go early enough to slow down before a stretch of danger, stays off while its
-// chain is on it, and holds where nothing is near.
+// Smart lets go early enough to slow down before a stretch of danger, takes it at the safe
+// speed (holding below it, letting go above it) until its tail is off it, holds where nothing is
+// near, and lets go into the end zone whatever its speed.
 TEST(TrackLookahead, LetsGoBeforeDangerEarlyEnoughToSlowDown) {
     GameHarness game;
     ASSERT_TRUE(game.Start(kPieceScene));
@@ -57,9 +58,17 @@ TEST(TrackLookahead, LetsGoBeforeDangerEarlyEnoughToSlowDown) {
     ASSERT_NE(obstacle, nullptr);
     const double slowEnough = TrackLookahead::kSafeFraction * m.maxSpeed;
     const double braking = (m.maxSpeed * m.maxSpeed - slowEnough * slowEnough) / (2.0 * m.deceleration);
+    const double on = (obstacle->from + obstacle->to) / 2;
     EXPECT_FALSE(track.ShouldHold(obstacle->from - braking, m.maxSpeed, 2.0)) << "too late to slow down";
-    EXPECT_FALSE(track.ShouldHold((obstacle->from + obstacle->to) / 2, m.minSpeed, 2.0)) << "on the obstacle";
-    EXPECT_FALSE(track.ShouldHold(obstacle->to + 1.0, m.minSpeed, 2.0)) << "the tail is still on it";
+    EXPECT_FALSE(track.ShouldHold(on, slowEnough + 0.5, 2.0)) << "on the obstacle, faster than safe";
+    EXPECT_TRUE(track.ShouldHold(on, slowEnough - 0.5, 2.0)) << "on the obstacle, slower than safe";
+    EXPECT_FALSE(track.ShouldHold(obstacle->to + 1.0, slowEnough + 0.5, 2.0)) << "the tail is still on it";
+    EXPECT_TRUE(track.ShouldHold(obstacle->to + 1.0, slowEnough + 0.5, 0.0)) << "the tail is off it";
+    for (const TrackLookahead::Span& s : track.spans()) {
+        if (s.kind == Kind::EndZone) {
+            EXPECT_FALSE(track.ShouldHold(s.from + 0.5, m.minSpeed, 2.0)) << "end zone";
+        }
+    }
 
     // Find a quiet stretch: a gap between spans long enough to slow down in from full speed.
     double quiet = -1.0, end = 0.0;
