@@ -242,8 +242,10 @@ void SceneBuilder::OverrideNode(GameObject& object, const Json& node) {
             Error(where, "\"active\" must be true or false");
     }
     if (auto it = node.find("layer"); it != node.end()) {
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32)
-            object.layer_ = it->get<int>();
+        if (it->is_number_integer() &&
+            (it->is_number_unsigned() ? it->get<std::uint64_t>() < 32
+                                      : it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() < 32))
+            object.layer_ = static_cast<int>(it->get<std::int64_t>());
         else
             Error(where, "\"layer\" must be an integer from 0 to 31");
     }

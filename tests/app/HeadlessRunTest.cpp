@@ -158,7 +158,7 @@ TEST(HeadlessRun, TheSameLevelAndSeedRunTwiceLeaveTheSameTraceAndAnotherSeedDoes
     TempDir dir;
     auto run = [&](const std::string& name, int seed) {
         const ProgramRun r =
-            Ballchain("--headless --level 2 --seconds 6 --seed " + std::to_string(seed) + " --data-dir " +
+            Ballchain("--headless --level 4 --seconds 6 --seed " + std::to_string(seed) + " --data-dir " +
                       (dir / name).string() + " --trace " + (dir / (name + ".jsonl")).string());
         EXPECT_EQ(r.status, 0) << r.output;
         return dir / (name + ".jsonl");
@@ -181,12 +181,12 @@ TEST(HeadlessRun, ARecordedSessionReplaysToTheIdenticalTrace) {
     TempDir dir;
     std::ofstream(dir / "play.txt") << "hold 2.0 3.5\ntap 4.2 100 200\ntouch 4.5 5.0 3 300 400\nkey 5.2 E\n";
     const ProgramRun played =
-        Ballchain("--headless --level 3 --seconds 7 --seed 11 --input " + (dir / "play.txt").string() + " --record " +
+        Ballchain("--headless --level 4 --seconds 7 --seed 11 --input " + (dir / "play.txt").string() + " --record " +
                   (dir / "session.txt").string() + " --data-dir " + (dir / "a").string() + " --trace " +
                   (dir / "played.jsonl").string());
     ASSERT_EQ(played.status, 0) << played.output;
     const std::string session = ReadText(dir / "session.txt");
-    EXPECT_NE(session.find("seed 11\nlevel 3\n"), std::string::npos) << session;
+    EXPECT_NE(session.find("seed 11\nlevel 4\n"), std::string::npos) << session;
     EXPECT_NE(session.find("touchdown "), std::string::npos) << session;
 
     // A fresh data folder and nothing but the recording (its seed and level included).
@@ -225,16 +225,16 @@ TEST(HeadlessRun, UnusableInputAndRecordFilesStopTheRunBeforeItStarts) {
 TEST(HeadlessRun, ARefusedLevelSceneExitsNonZeroAndSaysWhyEvenWhenQuiet) {
     TempDir dir;
     std::filesystem::copy(BALLCHAIN_ASSET_DIR, dir / "assets", std::filesystem::copy_options::recursive);
-    auto scene = nlohmann::json::parse(std::ifstream(dir / "assets/scenes/RigLevel.json"));
+    auto scene = nlohmann::json::parse(std::ifstream(dir / "assets/scenes/Level01.json"));
     for (auto& object : scene["objects"])
-        if (object.contains("components"))
-            for (auto& component : object["components"])
-                if (component["type"] == "GameController") component["_maxSpeed"] = 0;
-    std::ofstream(dir / "assets/scenes/RigLevel.json") << scene.dump();
+        if (object.value("instance", "") == "LevelRig")
+            object["children"].push_back(
+                {{"name", "Chain"}, {"components", {{{"type", "GameController"}, {"_maxSpeed", 0}}}}});
+    std::ofstream(dir / "assets/scenes/Level01.json") << scene.dump();
     const ProgramRun run = Ballchain("--headless --quiet --level 1 --seconds 3 --assets " + (dir / "assets").string() +
                                      " --data-dir " + (dir / "data").string());
     EXPECT_NE(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("scenes/RigLevel.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("scenes/Level01.json"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("_maxSpeed"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("level number set to"), std::string::npos) << "--quiet keeps the chatter out";
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "support/FirstLevels.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -20,15 +21,17 @@ struct PlayedRun {
     int augments = 0, scores = 0, total = 0;
 };
 
-// Level 4 is the score-hole demonstration (build index 5), level 5 the peg board (index 6).
+// Level 4 is the score-hole demonstration (build index 5), level 5 the peg board (index 6), of
+// the first levels the game had.
 PlayedRun Play(int level, const std::string& script) {
     TempDir dir;
+    const FirstLevels levels;
     std::ofstream(dir / "input.txt") << script;
     PlayedRun run;
     const std::string command = std::string(BALLCHAIN_BINARY_DIR) + "/src/ballchain --headless --quiet --seed 7" +
-                                " --level " + std::to_string(level) + " --seconds 110 --data-dir " +
-                                dir.path().string() + " --input " + (dir / "input.txt").string() + " --trace " +
-                                (dir / "trace.jsonl").string() + " 2>&1";
+                                " --assets " + levels.assets().string() + " --level " + std::to_string(level) +
+                                " --seconds 110 --data-dir " + dir.path().string() + " --input " +
+                                (dir / "input.txt").string() + " --trace " + (dir / "trace.jsonl").string() + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];

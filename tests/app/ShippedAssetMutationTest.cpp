@@ -56,16 +56,21 @@ public:
         Write(file, doc.dump(2));
     }
 
-    // Sets a key of the object node named `object` itself ("layer", "children", ...).
+    // Sets a key of the first object node named `object` itself ("layer", "children", ...), at
+    // the top of the scene or below it.
     void SetNodeKey(const std::string& file, const std::string& object, const std::string& key, const Json& value) {
         Json doc = Json::parse(Files::ReadAll(copy_ / file));
-        for (Json& node : doc["objects"])
-            if (node.value("name", "") == object) {
-                node[key] = value;
-                Write(file, doc.dump(2));
-                return;
-            }
-        FAIL() << file << " has no top-level object '" << object << "'";
+        Json* found = nullptr;
+        std::function<void(Json&)> walk = [&](Json& node) {
+            if (found || !node.is_object()) return;
+            if (node.value("name", "") == object) found = &node;
+            if (node.contains("children"))
+                for (Json& child : node["children"]) walk(child);
+        };
+        for (Json& node : doc["objects"]) walk(node);
+        ASSERT_NE(found, nullptr) << file << " has no object '" << object << "'";
+        (*found)[key] = value;
+        Write(file, doc.dump(2));
     }
 
 private:
@@ -94,27 +99,32 @@ std::string Nested(int depth) {
 const Mutation kMutations[] = {
     // Values that every later frame would divide by, or build from.
     {"MaxSpeedZero",
-     [](MutatedAssets& a) { a.SetField("scenes/RigLevel.json", "Chain", "GameController", "_maxSpeed", 0); },
-     {"scenes/RigLevel.json: object 'Chain', component 'GameController', field '_maxSpeed'"}},
+     [](MutatedAssets& a) { a.SetField("templates/LevelRig.json", "Chain", "GameController", "_maxSpeed", 0); },
+     {"templates/LevelRig.json: object 'LevelRig/Chain', component 'GameController', field '_maxSpeed'"}},
     {"MaxSpeedNegative",
-     [](MutatedAssets& a) { a.SetField("scenes/RigLevel.json", "Chain", "GameController", "_maxSpeed", -3); },
+     [](MutatedAssets& a) { a.SetField("templates/LevelRig.json", "Chain", "GameController", "_maxSpeed", -3); },
      {"component 'GameController', field '_maxSpeed'"}},
     {"NegativeStartingBalls",
-     [](MutatedAssets& a) { a.SetField("scenes/RigLevel.json", "Chain", "GameController", "_startingBallCount", -1); },
+     [](MutatedAssets& a) {
+         a.SetField("templates/LevelRig.json", "Chain", "GameController", "_startingBallCount", -1);
+     },
      {"component 'GameController', field '_startingBallCount'"}},
     {"NegativeBallRadius",
      [](MutatedAssets& a) { a.SetField("templates/Ball.json", "Ball", "SphereCollider", "radius", -0.5); },
      {"templates/Ball.json", "component 'SphereCollider', field 'radius'"}},
     {"LayerPastTheType",
-     [](MutatedAssets& a) { a.SetNodeKey("scenes/RigLevel.json", "Track", "layer", 4294967298ll); },
-     {"scenes/RigLevel.json: object 'Track'", "\"layer\" must be an integer from 0 to 31"}},
+     [](MutatedAssets& a) { a.SetNodeKey("scenes/Level01.json", "Post1", "layer", 4294967298ll); },
+     {"scenes/Level01.json: object 'Post1'", "\"layer\" must be an integer from 0 to 31"}},
+    {"LayerPastTheTypeOnATemplatesChild",
+     [](MutatedAssets& a) { a.SetNodeKey("scenes/Level01.json", "Track", "layer", 4294967298ll); },
+     {"scenes/Level01.json: object 'LevelRig/Track'", "\"layer\" must be an integer from 0 to 31"}},
     {"TrackPointFarAway",
      [](MutatedAssets& a) {
-         a.SetField("scenes/RigLevel.json", "Track", "SplinePath", "points", Json::array({{0, 0, 0}, {0, 0, 100000}}));
+         a.SetField("scenes/Level01.json", "Track", "SplinePath", "points", Json::array({{0, 0, 0}, {0, 0, 100000}}));
      },
-     {"scenes/RigLevel.json: object 'Track', component 'SplineMesh'", "long"}},
+     {"scenes/Level01.json: object 'LevelRig/Track', component 'SplineMesh'", "long"}},
     {"TrackSpacingTiny",
-     [](MutatedAssets& a) { a.SetField("scenes/RigLevel.json", "Track", "SplineMesh", "spacing", 1e-6); },
+     [](MutatedAssets& a) { a.SetField("scenes/Level01.json", "Track", "SplineMesh", "spacing", 1e-6); },
      {"component 'SplineMesh'", "spacing"}},
     // Files the reader cannot take as they are.
     {"NumberOverflowInAScene",

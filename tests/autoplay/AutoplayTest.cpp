@@ -15,6 +15,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/scenes/AssetDatabase.h"
 #include "support/Command.h"
+#include "support/FirstLevels.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -32,6 +33,7 @@ struct Played {
 
 Played Play(const std::string& policy, int level, double seconds, int levelsToPlay = 1, std::uint64_t seed = 5) {
     TempDir dir;
+    const FirstLevels levels;
     std::string error;
     Autoplayer::Settings settings;
     settings.policy = *AutoplayPolicy::Parse(policy, error);
@@ -40,6 +42,7 @@ Played Play(const std::string& policy, int level, double seconds, int levelsToPl
     auto autoplayer = std::make_shared<Autoplayer>(settings);
     AppOptions options;
     options.headless = true;
+    options.assetDir = levels.assets().string();
     options.dataDir = (dir / "data").string();
     options.level = level;
     options.seed = seed;

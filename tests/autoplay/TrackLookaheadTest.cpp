@@ -5,6 +5,7 @@
 
 #include "autoplay/TrackLookahead.h"
 #include "chain/GameController.h"
+#include "support/FirstLevels.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -15,7 +16,8 @@ constexpr int kPieceScene = 5;
 constexpr int kZigzagScene = 6;
 
 std::set<Kind> KindsAlong(int scene) {
-    GameHarness game;
+    const FirstLevels levels;
+    GameHarness game(levels.assets());
     EXPECT_TRUE(game.Start(scene));
     game.Frames(2);
     EXPECT_TRUE(GameController::instance);
@@ -43,7 +45,8 @@ TEST(TrackLookahead, SeesEveryKindOfPieceAlongThePath) {
 // speed (holding below it, letting go above it) until its tail is off it, holds where nothing is
 // near, and lets go into the end zone whatever its speed.
 TEST(TrackLookahead, LetsGoBeforeDangerEarlyEnoughToSlowDown) {
-    GameHarness game;
+    const FirstLevels levels;
+    GameHarness game(levels.assets());
     ASSERT_TRUE(game.Start(kPieceScene));
     game.Frames(2);
     TrackLookahead track;

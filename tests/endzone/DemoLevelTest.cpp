@@ -10,11 +10,12 @@
 
 #include "flow/EventManager.h"
 #include "platform/loop/Time.h"
+#include "support/FirstLevels.h"
 #include "support/PieceFixture.h"
 
 namespace {
 std::string SceneText(const std::string& file) {
-    std::ifstream in(std::filesystem::path(BALLCHAIN_ASSET_DIR) / file);
+    std::ifstream in(FirstLevels::Source() / file);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

@@ -40,9 +40,17 @@ fs::path Fixture(const TempDir& dir) {
         std::ifstream in(source / path.get<std::string>());
         Json scene = Json::parse(in);
         bool level = false;
-        for (const Json& object : scene["objects"])
+        for (const Json& object : scene["objects"]) {
+            level = level || object.value("instance", "") == "LevelRig";  // the rig holds a Game scene system
             for (const Json& c : object.value("components", Json::array()))
                 level = level || (c.value("type", "") == "SceneSystem" && c.value("sceneType", "") == "Game");
+        }
+        // Hint zones would stand the game still until the scripted taps come, so they go.
+        Json& objects = scene["objects"];
+        for (auto it = objects.begin(); it != objects.end();) {
+            const std::string piece = it->value("instance", "");
+            it = piece == "HoldToSpeedZone" || piece == "ReleaseToStopZone" ? objects.erase(it) : it + 1;
+        }
         if (level)
             scene["objects"].push_back(
                 {{"name", "LevelEnd"}, {"components", {{{"type", "ScriptedLevelEnd"}, {"_after", 2.0}}}}});

@@ -335,13 +335,13 @@ describe("the game in headless Chromium", () => {
   test("the level number survives a reload through the browser's storage", async () => {
     const context = await browser.newContext(phone);
     const { page, log } = await openGame(context, "?trace=1&level=2");
-    await waitForTrace(page, (r) => r.type === "scene" && r.name === "Level2", "loading level 2");
+    await waitForTrace(page, (r) => r.type === "scene" && r.name === "Level02", "loading level 2");
     await page.waitForFunction(() => !Module.ballchainStorage.pending && !Module.ballchainStorage.syncing);
 
     await page.goto(`${server.url}/ballchain.html?trace=1`);
     const { records } = await waitForTrace(page, (r) => r.type === "scene" && r.index >= 2, "loading a level");
     const level = records.find((r) => r.type === "scene" && r.index >= 2);
-    assert.equal(level.name, "Level2", `the stored level 2 was loaded after the reload; the page said:\n${log.join("\n")}`);
+    assert.equal(level.name, "Level02", `the stored level 2 was loaded after the reload; the page said:\n${log.join("\n")}`);
     await context.close();
   });
 
