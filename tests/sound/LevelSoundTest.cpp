@@ -11,6 +11,7 @@
 
 #include "platform/audio/Mixer.h"
 #include "support/Command.h"
+#include "support/FirstLevels.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -82,9 +83,12 @@ double Power(const std::vector<float>& samples, int rate, double hz) {
 TEST(LevelSound, ARunsMixIsAsLongAsTheRunBoundedAndCarriesItsEvents) {
     TempDir dir;
     const double seconds = 45;
-    const CommandResult run = Ballchain(
-        "--headless --level 1 --autoplay smart --seed 3 --seconds 45 --quiet --data-dir " + (dir / "data").string() +
-        " --trace " + (dir / "t.jsonl").string() + " --audio-wav " + (dir / "run.wav").string());
+    // The bare rig level first (tests/fixtures/levels): nothing on its track for the first seconds.
+    const FirstLevels levels;
+    const CommandResult run =
+        Ballchain("--headless --level 1 --autoplay smart --seed 3 --seconds 45 --quiet --assets " +
+                  levels.assets().string() + " --data-dir " + (dir / "data").string() + " --trace " +
+                  (dir / "t.jsonl").string() + " --audio-wav " + (dir / "run.wav").string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const Wav wav = ReadWav(dir / "run.wav");
     ASSERT_TRUE(wav.error.empty()) << wav.error;

@@ -197,7 +197,9 @@ describe("the game in headless Chromium", () => {
 
   test("the page fills a phone screen, draws sharp at its pixel ratio and plays a level to its end by touch", async (t) => {
     const context = await browser.newContext(phone);
-    const { page, log } = await openGame(context, "?trace=1&seed=1");
+    // Level 4: the first level without hint zones, which would stand the game still under a
+    // finger held throughout.
+    const { page, log } = await openGame(context, "?trace=1&seed=1&level=4");
     const firstFrameMs = await waitForFirstFrame(page, log);
     t.diagnostic(`first frame ${firstFrameMs.toFixed(0)} ms after navigation (${await startMarks(page)})`);
 
@@ -220,7 +222,7 @@ describe("the game in headless Chromium", () => {
     await waitForTrace(page, (r) => r.type === "event" && r.name === "OnSceneStart", "the level start");
     const start = await page.screenshot();
     fs.writeFileSync(path.join(shotDir, "web-level-start.png"), start);
-    assert.ok((await colourCount(page, start)) > 50, "the first level is drawn (the screenshot is not blank)");
+    assert.ok((await colourCount(page, start)) > 50, "the level is drawn (the screenshot is not blank)");
 
     // A finger held on the screen, through the browser's own touch events.
     const cdp = await context.newCDPSession(page);
