@@ -1,0 +1,115 @@
+// Every shipped level played to its end by the autoplayer, each in a run of the real program:
+// the careful player wins each one in good time, and holding the screen throughout is not the
+// way to play. Data-driven over the build list, so a level added to it is checked too.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/files/Files.h"
+#include "support/Command.h"
+#include "support/TempDir.h"
+
+namespace {
+using Json = nlohmann::json;
+
+// The level scenes of the shipped build list (all but the logo and the loading scene).
+int LevelCount() {
+    const Json build = Json::parse(Files::ReadAll(std::string(BALLCHAIN_ASSET_DIR) + "/build.json"));
+    return static_cast<int>(build.at("scenes").size()) - 2;
+}
+
+// Whether level `level`'s scene ends in score holes (the other kind is the peg board).
+bool EndsInScoreHoles(int level) {
+    const Json build = Json::parse(Files::ReadAll(std::string(BALLCHAIN_ASSET_DIR) + "/build.json"));
+    const std::string scene = build["scenes"][static_cast<std::size_t>(level + 1)];
+    return Files::ReadAll(std::string(BALLCHAIN_ASSET_DIR) + "/" + scene).find("\"ScoreZone\"") != std::string::npos;
+}
+
+// What the autoplayer wrote about one level played by `policy`, on a fixed seed, in a run of its
+// own and a fresh data folder (cut short after `seconds` of the run clock, when given); "error"
+// holds the program's output when it did not say.
+Json Play(int level, const std::string& policy, double seconds = 0) {
+    TempDir dir;
+    const std::string limit = seconds > 0 ? " --seconds " + std::to_string(seconds) : "";
+    const CommandResult run = RunCommand(
+        std::string(BALLCHAIN_BINARY_DIR) + "/src/ballchain --headless --quiet --seed 1 --level " +
+        std::to_string(level) + limit + " --autoplay-levels 1 --autoplay " + policy + " --autoplay-result " +
+        ShellQuote((dir / "result.json").string()) + " --data-dir " + ShellQuote((dir / "data").string()) + " 2>&1");
+    Json levels;
+    if (run.exitCode == 0 && Files::Exists(dir / "result.json"))
+        levels = Json::parse(Files::ReadAll(dir / "result.json")).value("levels", Json::array());
+    if (!levels.is_array() || levels.empty()) return Json{{"error", run.output}};
+    return levels.front();
+}
+
+// Every level played by `policy`, a few programs at a time; element i is level i + 1, cut short
+// after seconds[i] when given.
+std::vector<Json> PlayAll(const std::string& policy, const std::vector<double>& seconds = {}) {
+    const int count = LevelCount();
+    std::vector<Json> results(static_cast<std::size_t>(count));
+    constexpr int kAtOnce = 4;
+    for (int first = 1; first <= count; first += kAtOnce) {
+        std::vector<std::future<Json>> batch;
+        for (int level = first; level < first + kAtOnce && level <= count; ++level) {
+            const double limit = seconds.empty() ? 0.0 : seconds[static_cast<std::size_t>(level - 1)];
+            batch.push_back(std::async(std::launch::async, Play, level, policy, limit));
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            results[static_cast<std::size_t>(first - 1) + i] = batch[i].get();
+    }
+    return results;
+}
+
+std::string Describe(int level, const Json& result) { return "level " + std::to_string(level) + ": " + result.dump(); }
+}  // namespace
+
+// Played with care, every level is won (a score-hole level with a ball in a hole) and its end
+// zone is reached 15 to 70 seconds in; letting go throughout gets there later, if at all. The
+// release runs stop a little after the careful player's arrival: by then they must not be there.
+TEST(LevelFairness, SmartWinsEveryLevelInGoodTimeAndReleasingThroughoutIsSlower) {
+    ASSERT_GE(LevelCount(), 1);
+    // Each run is cut off at two minutes, time for any level that ends as it should.
+    const std::vector<Json> smart =
+        PlayAll("smart", std::vector<double>(static_cast<std::size_t>(LevelCount()), 120.0));
+    std::vector<double> limits;
+    for (const Json& s : smart) limits.push_back(s.value("endZoneClock", 0.0) + 5.0);
+    const std::vector<Json> release = PlayAll("release", limits);
+    for (int level = 1; level <= LevelCount(); ++level) {
+        const Json& s = smart[static_cast<std::size_t>(level - 1)];
+        const Json& r = release[static_cast<std::size_t>(level - 1)];
+        ASSERT_FALSE(s.contains("error")) << Describe(level, s);
+        EXPECT_TRUE(s.value("won", false)) << Describe(level, s);
+        EXPECT_TRUE(s.value("reachedEndZone", false)) << Describe(level, s);
+        const double reached = s.value("endZoneTime", 0.0);
+        EXPECT_GE(reached, 15.0) << Describe(level, s);
+        EXPECT_LE(reached, 70.0) << Describe(level, s);
+        if (EndsInScoreHoles(level)) {
+            EXPECT_GT(s.value("score", 0), 0) << "won with no ball in a hole; " << Describe(level, s);
+        }
+        ASSERT_FALSE(r.contains("error")) << Describe(level, r);
+        if (r.value("reachedEndZone", false)) {
+            EXPECT_GT(r.value("endZoneTime", 0.0), reached) << "release was not slower; " << Describe(level, r);
+        }
+    }
+}
+
+// Holding the screen all the way is the fastest way to play, and on at least a quarter of the
+// levels it empties the chain before the end zone.
+TEST(LevelFairness, HoldingThroughoutLosesAQuarterOfTheLevelsBeforeTheirEndZone) {
+    const std::vector<Json> hold = PlayAll("hold", std::vector<double>(static_cast<std::size_t>(LevelCount()), 120.0));
+    int lostOnTheWay = 0;
+    std::string lost;
+    for (int level = 1; level <= LevelCount(); ++level) {
+        const Json& h = hold[static_cast<std::size_t>(level - 1)];
+        ASSERT_FALSE(h.contains("error")) << Describe(level, h);
+        if (h.value("ended", false) && !h.value("won", true) && !h.value("reachedEndZone", true)) {
+            ++lostOnTheWay;
+            lost += " " + std::to_string(level);
+        }
+    }
+    EXPECT_GE(lostOnTheWay * 4, LevelCount())
+        << "hold lost only levels" << lost << " of " << LevelCount() << " before their end zone";
+}
