@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "AnchorCapture.h"
-#include "ChainFixture.h"
 #include "chain/AnchorPositionData.h"
 #include "platform/Random.h"
 #include "platform/scenes/AssetDatabase.h"
+#include "support/ChainFixture.h"
 
 namespace {
 // Anchors a0 .. a4, told apart by their x.

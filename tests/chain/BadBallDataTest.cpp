@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ChainFixture.h"
 #include "platform/Log.h"
+#include "support/ChainFixture.h"
 
 namespace {
 struct BadBall {

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "ChainFixture.h"
 #include "chain/Balls.h"
 #include "chain/GameController.h"
 #include "flow/EventManager.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scenes/Reflection.h"
+#include "support/ChainFixture.h"
 
 TEST(Ball, SpeedChangesRetuneTheTemplatesSpringsWithNoDamperAndNoForceCap) {
     ChainFixture chain;

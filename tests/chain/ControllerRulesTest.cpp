@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "chain/GameController.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/spline/SplineFollower.h"
+#include "support/ChainFixture.h"
 
 namespace {
 // A controller on a straight track with no balls; `fields` go onto its component.

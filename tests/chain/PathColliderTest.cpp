@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ChainFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePositioner.h"
+#include "support/ChainFixture.h"
 
 namespace {
 const char* kWidenedTrack = R"({"objects": [

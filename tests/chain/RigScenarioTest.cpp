@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ChainFixture.h"
 #include "chain/Balls.h"
 #include "chain/GameController.h"
 #include "flow/EventManager.h"
@@ -10,6 +9,7 @@
 #include "platform/scenes/AssetDatabase.h"
 #include "platform/scenes/SceneObjects.h"
 #include "platform/spline/SplineFollower.h"
+#include "support/ChainFixture.h"
 
 namespace {
 class RigScenario : public ::testing::Test {

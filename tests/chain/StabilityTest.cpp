@@ -5,13 +5,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "ChainFixture.h"
 #include "chain/GameController.h"
 #include "platform/Log.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/spline/SplineFollower.h"
+#include "support/ChainFixture.h"
 
 namespace {
 // The rig level on a closed loop whose first straight is the S-bend, with 30 balls and no end.

@@ -7,21 +7,26 @@
 
 class GameController;
 
-/// A harness on a private copy of the game's templates and data, plus scenes written by the
-/// test, or the game's own rig level.
+/// A harness on a private copy of the game's templates, data and scenes, plus scenes written by
+/// the test.
 class ChainFixture {
 public:
     ChainFixture();
 
     /// Loads `sceneJson` as the only scene.
     bool LoadScene(const std::string& sceneJson);
+    /// Loads a scene file of the game's assets ("scenes/RigLevel.json") as the only scene.
+    bool LoadLevel(const std::string& sceneFile);
     /// Loads the game's rig level (assets/scenes/RigLevel.json) as the only scene.
-    bool LoadRigLevel();
+    bool LoadRigLevel() { return LoadLevel("scenes/RigLevel.json"); }
 
     GameObject* Find(const std::string& path) const;
     GameController& controller() const;
     /// The live balls of the scene, in scene order.
     std::vector<GameObject*> Balls() const;
+
+    /// The text of a file of the game's assets (relative to assets/).
+    static std::string GameAsset(const std::string& relativePath);
 
     GameHarness game;
 };

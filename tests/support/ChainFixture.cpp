@@ -1,4 +1,4 @@
-#include "ChainFixture.h"
+#include "support/ChainFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,30 +10,29 @@
 #include "platform/objects/Transform.h"
 #include "platform/scenes/SceneObjects.h"
 
-namespace {
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file);
+std::string ChainFixture::GameAsset(const std::string& relativePath) {
+    std::ifstream in(std::filesystem::path(BALLCHAIN_ASSET_DIR) / relativePath);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
-}  // namespace
 
 ChainFixture::ChainFixture() {
     const std::filesystem::path root(BALLCHAIN_ASSET_DIR);
     for (const char* folder : {"templates", "data", "scenes"})
-        for (const auto& entry : std::filesystem::directory_iterator(root / folder))
-            game.WriteAsset(std::string(folder) + "/" + entry.path().filename().string(), ReadText(entry.path()));
+        for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
+            const std::string file = std::string(folder) + "/" + entry.path().filename().string();
+            game.WriteAsset(file, GameAsset(file));
+        }
 }
 
 bool ChainFixture::LoadScene(const std::string& sceneJson) {
     game.WriteAsset("scenes/Test.json", sceneJson);
-    game.WriteAsset("build.json", R"({"scenes": ["scenes/Test.json"]})");
-    return game.Start(0);
+    return LoadLevel("scenes/Test.json");
 }
 
-bool ChainFixture::LoadRigLevel() {
-    game.WriteAsset("build.json", R"({"scenes": ["scenes/RigLevel.json"]})");
+bool ChainFixture::LoadLevel(const std::string& sceneFile) {
+    game.WriteAsset("build.json", R"({"scenes": [")" + sceneFile + R"("]})");
     return game.Start(0);
 }
 
