@@ -23,12 +23,40 @@ btScalar DampingFor(float drag, float dt) {
     const double factor = 1.0 / (1.0 + double(drag) * dt);
     return static_cast<btScalar>(std::clamp(1.0 - std::pow(factor, 1.0 / dt), 0.0, 1.0));
 }
+
+// A new state for `owner` at the end of the world's `list`, knowing its place there.
+template <class State, class Owner>
+State& Enlist(std::vector<std::unique_ptr<State>>& list, Owner& owner) {
+    list.push_back(std::make_unique<State>());
+    State& s = *list.back();
+    s.owner = &owner;
+    s.slot = list.size() - 1;
+    return s;
+}
+
+// Whether `s` still holds its place in `list` (it does until it leaves it).
+template <class State>
+bool HoldsItsSlot(const std::vector<std::unique_ptr<State>>& list, const State& s) {
+    return s.slot < list.size() && list[s.slot].get() == &s;
+}
+
+// Closes the holes left in `list` and renumbers the places.
+template <class State>
+void Compact(std::vector<std::unique_ptr<State>>& list) {
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->slot = i;
+}
+
+// Takes `object` out of the world at the next flush; until then nothing finds its owner through it.
+void Leave(btCollisionObject& object, bool& inWorld, std::vector<btCollisionObject*>& leaving) {
+    object.setUserPointer(nullptr);
+    leaving.push_back(&object);
+    inWorld = false;
+}
 }  // namespace
 
 BodyState& PhysicsWorld::AddBody(Rigidbody& owner) {
-    auto state = std::make_unique<BodyState>();
-    BodyState& s = *state;
-    s.owner = &owner;
+    BodyState& s = Enlist(bodies_, owner);
     s.tag.body = &s;
     s.motion.target = ObjectPose(owner.gameObject());
     static btEmptyShape empty;
@@ -38,8 +66,6 @@ BodyState& PhysicsWorld::AddBody(Rigidbody& owner) {
     s.body->setActivationState(DISABLE_DEACTIVATION);
     s.body->setLinearVelocity(bt::V(owner.velocity_));
     s.body->setAngularVelocity(bt::V(owner.angularVelocity_));
-    s.slot = bodies_.size();
-    bodies_.push_back(std::move(state));
     owner.state_ = &s;
     MarkBody(s);
     MarkHierarchy(owner.gameObject());
@@ -69,16 +95,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& owner, bool objectGoing) {
         MarkCollider(*c);
     }
     const bool leaving = s->inWorld;
-    if (leaving) {
-        s->body->setUserPointer(nullptr);
-        leaving_.push_back(s->body.get());
-        s->inWorld = false;
-    }
+    if (leaving) Leave(*s->body, s->inWorld, leaving_);
     owner.state_ = nullptr;
     // Colliders it left out become static or join a parent's body (not while the object is
     // being deleted: its component list is going too).
     if (!objectGoing) MarkHierarchy(owner.gameObject());
-    if (s->slot < bodies_.size() && bodies_[s->slot].get() == s) {
+    if (HoldsItsSlot(bodies_, *s)) {
         if (leaving) {
             leavingBodies_.push_back(std::move(bodies_[s->slot]));
         } else {
@@ -90,11 +112,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& owner, bool objectGoing) {
 }
 
 ColliderState& PhysicsWorld::AddCollider(Collider& owner) {
-    auto state = std::make_unique<ColliderState>();
-    ColliderState& s = *state;
-    s.owner = &owner;
-    s.slot = colliders_.size();
-    colliders_.push_back(std::move(state));
+    ColliderState& s = Enlist(colliders_, owner);
     owner.state_ = &s;
     MarkCollider(s);
     return s;
@@ -103,11 +121,7 @@ ColliderState& PhysicsWorld::AddCollider(Collider& owner) {
 void PhysicsWorld::RemoveCollider(Collider& owner) {
     ColliderState* s = owner.state_;
     if (!s) return;
-    if (s->object && s->inWorld) {
-        s->object->setUserPointer(nullptr);
-        leaving_.push_back(s->object.get());
-        s->inWorld = false;
-    }
+    if (s->object && s->inWorld) Leave(*s->object, s->inWorld, leaving_);
     DetachCollider(*s);
     // A body may still point at this shape until it is rebuilt at the next flush.
     if (s->shape) retiredShapes_.push_back(std::move(s->shape));
@@ -116,18 +130,14 @@ void PhysicsWorld::RemoveCollider(Collider& owner) {
     owner.state_ = nullptr;
     // The touch lists of the last step may still name it: it stays until the next step ends.
     s->gone = true;
-    if (s->slot < colliders_.size() && colliders_[s->slot].get() == s) {
+    if (HoldsItsSlot(colliders_, *s)) {
         goneColliders_.push_back(std::move(colliders_[s->slot]));
         ++holes_;
     }
 }
 
 JointState& PhysicsWorld::AddJoint(ConfigurableJoint& owner) {
-    auto state = std::make_unique<JointState>();
-    JointState& s = *state;
-    s.owner = &owner;
-    s.slot = joints_.size();
-    joints_.push_back(std::move(state));
+    JointState& s = Enlist(joints_, owner);
     owner.state_ = &s;
     MarkJoint(s);
     return s;
@@ -139,7 +149,7 @@ void PhysicsWorld::RemoveJoint(ConfigurableJoint& owner) {
     DestroyJoint(*s);
     owner.state_ = nullptr;
     if (s->waiting) std::erase(waitingJoints_, s);
-    if (s->slot < joints_.size() && joints_[s->slot].get() == s) {
+    if (HoldsItsSlot(joints_, *s)) {
         joints_[s->slot].reset();
         ++holes_;
     }
@@ -181,12 +191,9 @@ void PhysicsWorld::BreakJointsOf(BodyState& s) {
 void PhysicsWorld::SweepRegistries() {
     if (holes_ == 0) return;
     holes_ = 0;
-    std::erase(bodies_, nullptr);
-    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
-    std::erase(colliders_, nullptr);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
-    std::erase(joints_, nullptr);
-    for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->slot = i;
+    Compact(bodies_);
+    Compact(colliders_);
+    Compact(joints_);
 }
 
 namespace {
