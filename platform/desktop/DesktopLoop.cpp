@@ -1,6 +1,8 @@
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/Log.h"
@@ -40,6 +42,18 @@ void OpenSound(SdlAudio& audio, const AppOptions& options) {
         Log::Info("sound: " + audio.description());
     else
         Log::Warning("sound: " + error + "; the game plays on without sound");
+}
+
+// For tools/startup-time: when BALLCHAIN_FIRST_FRAME_STAMP names a file, the moment the first
+// frame reached the window is written there, in nanoseconds since the epoch.
+void StampFirstFrame() {
+    const char* path = std::getenv("BALLCHAIN_FIRST_FRAME_STAMP");
+    if (!path || !*path) return;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    if (FILE* out = std::fopen(path, "w")) {
+        std::fprintf(out, "%lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
+        std::fclose(out);
+    }
 }
 
 struct Desktop {
@@ -105,6 +119,7 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
     int exitCode = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     double clock = 0.0;
+    bool presented = false;
     for (long frame = 1;; ++frame) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         bool quit = false;
@@ -128,6 +143,8 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
             d.window.DrawableSize(pw, ph);
             d.renderer->targets().Present(pw, ph);
             d.window.Swap();
+            if (!presented) StampFirstFrame();
+            presented = true;
         }
         if (frameLimit > 0 && frame >= frameLimit) {
             if (screenshot) {
