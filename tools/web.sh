@@ -81,15 +81,16 @@ stage_headers() {
 # platform/desktop/FontAtlas.cpp: keep the two lists the same).
 font_unicodes="U+0020-007E,U+00A0-00FF,U+2022,U+2026,U+20AC,U+2190,U+2192,U+21BB,U+25B6,U+2605,U+2716,U+2699,U+2665,U+266A"
 subset_fonts() {
-    local fonts="$out/fonts"
-    [ "$(cat "$fonts/.done" 2>/dev/null)" = "$font_unicodes" ] && return 0
+    local fonts="$out/fonts" done="$out/fonts.done"  # the stamp stays out of the page's files
+    [ "$(cat "$done" 2>/dev/null)" = "$font_unicodes" ] && return 0
+    rm -f "$fonts/.done"
     mkdir -p "$fonts"
     for face in DejaVuSans DejaVuSans-Bold; do
         /usr/bin/python3 -m fontTools.subset "/usr/share/fonts/truetype/dejavu/$face.ttf" \
             --unicodes="$font_unicodes" \
             --layout-features='' --no-hinting --desubroutinize --output-file="$fonts/$face.ttf"
     done
-    echo "$font_unicodes" >"$fonts/.done"
+    echo "$font_unicodes" >"$done"
 }
 
 build() {

@@ -127,6 +127,9 @@ bool OpenContext(Web& web) {
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer uses WebGL 2 as it comes; turning every extension on asks the browser's
+    // graphics side for each in turn (tens of milliseconds of start-up).
+    attributes.enableExtensionsByDefault = EM_FALSE;
     web.context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (web.context <= 0)
         return Refuse(
