@@ -195,7 +195,7 @@ describe("the game in headless Chromium", () => {
     t.diagnostic(`${info.version} on ${info.renderer}`);
   });
 
-  test("the page fills a phone screen, draws sharp at its pixel ratio and plays a level to its end by touch", async (t) => {
+  test("the page fills a phone screen, draws sharp at its pixel ratio and a held finger drives the chain", async (t) => {
     const context = await browser.newContext(phone);
     // Level 4: the first level without hint zones, which would stand the game still under a
     // finger held throughout.
@@ -224,41 +224,42 @@ describe("the game in headless Chromium", () => {
     fs.writeFileSync(path.join(shotDir, "web-level-start.png"), start);
     assert.ok((await colourCount(page, start)) > 50, "the level is drawn (the screenshot is not blank)");
 
-    // A finger held on the screen, through the browser's own touch events.
+    // A finger held on the screen, through the browser's own touch events, until the chain has
+    // gone a stretch of the track (the autoplayer's test below plays a level to its end).
     const cdp = await context.newCDPSession(page);
     const finger = [{ x: 180, y: 400, id: 1 }];
+    const before = await trace(page);
+    const touchFrame = before.length ? before[before.length - 1].frame : 0;
+    const travelled = (records) => Math.max(0, ...records.filter((r) => r.name === "OnPlayerTravel").map((r) => r.fraction));
+    const travelBefore = travelled(before);
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: finger });
     const stepsBefore = await page.evaluate(() => window.ballchainPage.stepMs.length);
-    // The level ends at the end zone (OnGameOver, then OnWin or OnLose there) or earlier when
-    // the chain runs empty (OnLose).
-    const ends = ["OnGameOver", "OnWin", "OnLose"];
-    const { found, records } = await waitForTrace(
+    await waitForTrace(
       page,
-      (r) => r.type === "event" && ends.includes(r.name),
-      "the end of the level",
+      (r) => r.frame > touchFrame && r.name === "OnSpeedChanges" && r.normalizedInput > 0,
+      "the held finger reaching the chain controller as input",
+    );
+    const { found } = await waitForTrace(
+      page,
+      (r) => r.frame > touchFrame && ((r.name === "OnPlayerTravel" && r.fraction > travelBefore + 0.03) || r.name === "OnLose"),
+      "the held chain going along the track",
       180000,
     );
     const stepMs = await page.evaluate((from) => window.ballchainPage.stepMs.slice(from), stepsBefore);
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    const held = records.filter((r) => r.name === "OnSpeedChanges" && r.normalizedInput > 0);
-    assert.ok(held.length > 0, "the held finger reached the chain controller as input");
-    const travel = Math.max(...records.filter((r) => r.name === "OnPlayerTravel").map((r) => r.fraction));
-    assert.ok(travel > 0.05, `the chain moved along the track (furthest ${travel})`);
-    if (found.name === "OnGameOver") assert.ok(travel > 0.9, `the end zone is at the end of the track (${travel})`);
-    t.diagnostic(`the level ended with ${found.name} at ${(travel * 100).toFixed(0)}% of the track`);
-    t.diagnostic(`frame work while playing: median ${median(stepMs).toFixed(2)} ms over ${stepMs.length} frames`);
+    assert.equal(found.name, "OnPlayerTravel", "the chain went along the track while held");
+    t.diagnostic(`frame work while holding: median ${median(stepMs).toFixed(2)} ms over ${stepMs.length} frames`);
 
-    await page.waitForTimeout(1500);
-    fs.writeFileSync(path.join(shotDir, "web-level-end.png"), await page.screenshot());
     assert.deepEqual(log.filter((line) => /page error|OpenGL error/.test(line)), []);
     await context.close();
   });
 
   test("the autoplayer wins the first level through the game's input, and the next level survives a reload", async (t) => {
-    // One drawing-buffer pixel per CSS pixel keeps the software rasteriser quick enough to play,
-    // and a fixed step of game time per frame makes the run the same however fast it draws.
-    const context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
-    const { page, log } = await openGame(context, "?trace=1&seed=1&autoplay=smart&dt=0.033333");
+    // A small screen at one drawing-buffer pixel per CSS pixel keeps the software rasteriser
+    // quick, and a fixed step of game time per frame (20 per game second) makes the run the same
+    // however fast it draws.
+    const context = await browser.newContext({ ...phone, viewport: { width: 270, height: 480 }, deviceScaleFactor: 1 });
+    const { page, log } = await openGame(context, "?trace=1&seed=1&autoplay=smart&dt=0.05");
     await waitForFirstFrame(page, log);
     const level = await storedLevel(page);
     const { found: start } = await waitForTrace(page, (r) => r.type === "scene" && r.index >= 2, "loading the first level");
@@ -300,7 +301,7 @@ describe("the game in headless Chromium", () => {
   });
 
   test("a hidden page pauses the game, and showing it again resumes the game", async () => {
-    const context = await browser.newContext(phone);
+    const context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
     // Hidden right after the first frame, while the logo scene waits its second of game time.
     await context.addInitScript((hide) => {
       window.setPageHidden = new Function(`return (${hide})`)();
