@@ -108,7 +108,6 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
         Log::Error("input script: " + error);
         return 2;
     }
-    OpenSound(d.audio, options);
     if (!start()) return 1;
     d.UpdateSize();  // after start-up, which sets the requested size: the drawable decides
 
@@ -144,7 +143,12 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
             d.renderer->targets().Present(pw, ph);
             d.window.Swap();
             if (!presented) StampFirstFrame();
+        }
+        // The sound device opens once the first frame is up: finding one can take a tenth of a
+        // second (a desktop with no sound server), which the window would otherwise wait for.
+        if (!presented && (d.renderer->drewThisFrame() || frame >= 2)) {
             presented = true;
+            OpenSound(d.audio, options);
         }
         if (frameLimit > 0 && frame >= frameLimit) {
             if (screenshot) {
