@@ -152,6 +152,16 @@ TEST(Screenshot, ShadersCompileAsGlslEs300) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+// Glyphs baked one by one as the text asks for them (the browser keeps no cache) and glyphs read
+// from the cache file are the glyphs of a full bake.
+TEST(Screenshot, FontAtlasFromCacheAndOnDemandMatchesTheFullBake) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
+    TempDir dir;
+    const ProgramResult run = RunProgram({dir.path().string()}, true, {}, BALLCHAIN_FONT_ATLAS_CHECK);
+    if (run.exitCode == 2) GTEST_SKIP() << "no OpenGL 3.3 context here: " << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 // The interface of the showcase fixture (canvas made for 1080 x 1920, so half size on screen)
 // lands where its anchors put it, in its colours, with its text drawn.
 TEST(Screenshot, InterfaceIsDrawnWhereItsAnchorsPlaceIt) {

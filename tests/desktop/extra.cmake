@@ -12,3 +12,9 @@ add_executable(glsl_es_check ${dir}/programs/GlslEsCheck.cpp)
 target_link_libraries(glsl_es_check PRIVATE ballchain_desktop ballchain_warnings)
 add_dependencies(test_desktop glsl_es_check)
 target_compile_definitions(test_desktop PRIVATE BALLCHAIN_GLSL_ES_CHECK="$<TARGET_FILE:glsl_es_check>")
+
+# A small program that bakes the font atlas fully, from its cache and on demand, and compares.
+add_executable(font_atlas_check ${dir}/programs/FontAtlasCheck.cpp)
+target_link_libraries(font_atlas_check PRIVATE ballchain_desktop ballchain_platform ballchain_warnings)
+add_dependencies(test_desktop font_atlas_check)
+target_compile_definitions(test_desktop PRIVATE BALLCHAIN_FONT_ATLAS_CHECK="$<TARGET_FILE:font_atlas_check>")
