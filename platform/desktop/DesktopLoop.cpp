@@ -44,6 +44,22 @@ void OpenSound(SdlAudio& audio, const AppOptions& options) {
         Log::Warning("sound: " + error + "; the game plays on without sound");
 }
 
+// --msaa wins; a screenshot keeps 4x (the pictures show what a phone's graphics processor
+// draws); otherwise the device's default: none on a software renderer.
+void ChooseSamples(DesktopRenderer& renderer, const AppOptions& options) {
+    if (options.msaa)
+        renderer.SetSamples(*options.msaa);
+    else if (options.screenshot)
+        renderer.SetSamples(4);
+    const int samples = renderer.samples();
+    const char* why = options.msaa         ? " (--msaa)"
+                      : options.screenshot ? " (--screenshot)"
+                      : samples == 0       ? " (software renderer)"
+                                           : "";
+    Log::Info("multisampling: " + (samples > 1 ? std::to_string(samples) + "x" : std::string("off")) + why + " on '" +
+              renderer.deviceName() + "'");
+}
+
 // For tools/startup-time: when BALLCHAIN_FIRST_FRAME_STAMP names a file, the moment the first
 // frame reached the window is written there, in nanoseconds since the epoch.
 void StampFirstFrame() {
@@ -93,6 +109,7 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
         options.dataDir ? std::filesystem::path(*options.dataDir) : Application::defaultPersistentDataPath();
     if (!d.renderer->Init(error, data / "cache")) return Refuse(error);
     const bool screenshot = options.screenshot.has_value();
+    ChooseSamples(*d.renderer, options);
     d.vsync = !screenshot && d.window.SetVsync(Application::targetFrameRate() <= 0);
     DebugDraw::setEnabled(options.debugDraw);
     Engine::AddModule(*d.renderer);

@@ -1,17 +1,21 @@
 #include "platform/desktop/DesktopRenderer.h"
 
 #include "platform/Log.h"
+#include "platform/desktop/Multisampling.h"
 #include "platform/loop/Time.h"
 
 bool DesktopRenderer::Init(std::string& error, const std::filesystem::path& cacheFolder) {
     const std::filesystem::path atlasCache = cacheFolder.empty() ? cacheFolder : cacheFolder / "font-atlas.bin";
+    const GLubyte* device = glGetString(GL_RENDERER);
+    device_ = device ? reinterpret_cast<const char*>(device) : "";
+    samples_ = DefaultSampleCount(device_);
     if (!font_.Load(DefaultFontPath(false), DefaultFontPath(true), error, atlasCache)) return false;
     return scene_.Init(error) && interface_.Init(scene_.flatProgram());
 }
 
 void DesktopRenderer::Render() {
     if (width_ <= 0 || height_ <= 0) return;
-    if (!targets_.Resize(width_, height_, 4)) return;
+    if (!targets_.Resize(width_, height_, samples_)) return;
     scene_.Draw(width_, height_, targets_.drawTarget(), font_, Time::frameCount());
     interface_.Draw(width_, height_, font_);
     drew_ = true;

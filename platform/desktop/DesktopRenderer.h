@@ -23,6 +23,12 @@ public:
     bool drewThisFrame() const { return drew_; }
     void ClearDrew() { drew_ = false; }
     FrameTargets& targets() { return targets_; }
+    /// Samples per pixel asked of the frame (0: none). Init sets DefaultSampleCount of the
+    /// device; a change applies from the next resize of the frame, so set it before drawing.
+    void SetSamples(int samples) { samples_ = samples; }
+    int samples() const { return samples_; }
+    /// The device's GL_RENDERER string, read by Init.
+    const std::string& deviceName() const { return device_; }
 
     void Render() override;
 
@@ -32,6 +38,8 @@ private:
     InterfaceRenderer interface_;
     FrameTargets targets_;
     int width_ = 0, height_ = 0;
+    int samples_ = 4;
+    std::string device_;
     bool drew_ = false;
     bool reportedGlError_ = false;
     bool checkedGlErrors_ = false;

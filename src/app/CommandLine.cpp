@@ -81,6 +81,9 @@ Plays the game in a window, or without one with --headless.
   --snapshot FILE       headless: at the end, write the active scene's objects (path, active,
                         position, scale, colour, text) as JSON
   --size WxH            window / screen size in pixels (default 540x960)
+  --msaa N              window: N samples per pixel for smooth edges (0, 2, 4 or 8); by
+                        default 4 on a graphics processor, 0 on a software renderer, and 4 for
+                        --screenshot
   --debug-draw          draw debug lines and spheres
   --mute                no sound: the window opens no audio device (headless runs never do)
   --audio-wav FILE      render the game's sound in step with the run (window or headless)
@@ -222,6 +225,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--snapshot") {
             if (!value(v)) return result;
             o.snapshot = v;
+        } else if (arg == "--msaa") {
+            if (!value(v)) return result;
+            int samples;
+            if (!ParseNumber(v, samples) || (samples != 0 && samples != 2 && samples != 4 && samples != 8))
+                return bad(v, "a multisample count (0, 2, 4 or 8)");
+            o.msaa = samples;
         } else if (arg == "--screenshot") {
             if (!value(v)) return result;
             o.screenshot = v;

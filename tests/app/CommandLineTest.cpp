@@ -24,6 +24,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(o.fps);
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(o.audioWav, "a.wav");
+    EXPECT_EQ(o.msaa, std::nullopt) << "no --msaa: the device decides";
+    EXPECT_EQ(ParseCommandLine({"--msaa", "0"}).options.msaa, 0);
 }
 
 TEST(CommandLine, RefusesBadValuesWithAClearMessage) {
@@ -35,6 +37,8 @@ TEST(CommandLine, RefusesBadValuesWithAClearMessage) {
                           Case{{"--level", "x"}, "--level: 'x' is not a level number"},
                           Case{{"--dt", "-1"}, "--dt: '-1' is not a frame time"},
                           Case{{"--size", "12"}, "--size: '12' is not a size WxH"},
+                          Case{{"--msaa", "3"}, "--msaa: '3' is not a multisample count (0, 2, 4 or 8)"},
+                          Case{{"--msaa", "-4"}, "--msaa: '-4' is not a multisample count"},
                           Case{{"--frames"}, "--frames needs a value"}, Case{{"--fly"}, "unknown option '--fly'"}}) {
         const CommandLine result = ParseCommandLine(c.args);
         EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
@@ -45,6 +49,6 @@ TEST(CommandLine, HelpNamesEveryOption) {
     const std::string usage = UsageText();
     for (const char* flag :
          {"--headless", "--validate", "--level", "--data-dir", "--seed", "--dt", "--frames", "--seconds", "--input",
-          "--trace", "--screenshot", "--debug-draw", "--fps", "--mute", "--audio-wav", "--help"})
+          "--trace", "--screenshot", "--msaa", "--debug-draw", "--fps", "--mute", "--audio-wav", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

@@ -91,6 +91,7 @@ TEST(Screenshot, RigLevelShowsColouredBallsOnTheTrackInTheLowerPart) {
                                           "--seed", "7", "--screenshot", shot, "--frames", "90"},
                                          true);
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("multisampling: 4x (--screenshot)"), std::string::npos) << run.output;
     const Image image = ReadPng(shot);
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
