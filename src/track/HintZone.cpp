@@ -1,6 +1,7 @@
 #include "track/HintZone.h"
 
 #include "platform/input/Input.h"
+#include "platform/loop/AppEvents.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/Collider.h"
 #include "track/TutorialTrigger.h"
@@ -20,8 +21,11 @@ void HintZone::OnTriggerExit(Collider& other) {
     if (other.GetComponent<TutorialTrigger>()) isInside = false;
 }
 
+// While the window is hidden the game stays paused by the visibility pause: a zone that kept
+// writing its time scale would set a hidden game running. Once shown, the zone's next frame
+// writes what the player's hold asks for again.
 void HintZone::Update() {
-    if (!isInside) return;
+    if (!isInside || !AppEvents::visible()) return;
     const bool freeze = Input::GetMouseButton(0) == freezeWhileHeld_;
     Time::setTimeScale(freeze ? 0.0f : 1.0f);
     _objectToShow->SetActive(freeze);

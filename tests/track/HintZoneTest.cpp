@@ -1,6 +1,7 @@
 // Tutorial hint zones entered by the chain's TutorialTrigger carrier.
 #include <gtest/gtest.h>
 
+#include "platform/loop/AppEvents.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -82,6 +83,34 @@ TEST_F(HintZones, AZoneThatGoesAwayDuringItsFreezeGivesTimeBack) {
     Destroy(zone);
     rig.game.Frames(1);
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(HintZones, AHiddenGameStaysPausedInsideAZoneAndTheZoneFreezesAgainWhenShown) {
+    struct Case {
+        bool holding;  // in a hold-to-speed zone: holding runs the game, releasing freezes it
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.holding ? "holding" : "released");
+        SetHold(c.holding);
+        GameObject& zone = ZoneAroundChain("HoldToSpeedZone");
+        rig.game.Frames(3);
+        ASSERT_TRUE(zone.GetComponent<HintZone>()->inside());
+
+        AppEvents::Raise(AppEvent::Hidden);
+        rig.game.Frames(3);
+        EXPECT_EQ(Time::timeScale(), 0.0f) << "hidden: paused whatever the zone wants";
+        const float hiddenAt = rig.Find("Chain")->transform().position().z;
+        rig.game.Frames(10);
+        EXPECT_EQ(rig.Find("Chain")->transform().position().z, hiddenAt);
+
+        AppEvents::Raise(AppEvent::Shown);
+        rig.game.Frames(2);
+        EXPECT_EQ(Time::timeScale(), c.holding ? 1.0f : 0.0f) << "shown: the zone's own wish again";
+        EXPECT_EQ(HintShown(zone), !c.holding);
+        Destroy(zone);
+        rig.game.Frames(1);
+        Time::setTimeScale(1.0f);
+    }
 }
 
 TEST_F(HintZones, ABallInAZoneIsNoCarrier) {
