@@ -1,8 +1,14 @@
 #include "platform/desktop/SdlAudio.h"
 
+#include <type_traits>
+
 #include "platform/audio/internal/AudioOutput.h"
 
 namespace {
+// SDL's record of a device's sample format: what SDL_OpenAudioDevice is asked for and what it
+// grants (the type SDL_LoadWAV_RW returns a pointer to).
+using DeviceFormat = std::remove_pointer_t<decltype(SDL_LoadWAV_RW(nullptr, 0, nullptr, nullptr, nullptr))>;
+
 struct CallbackData {
     Mixer* mixer = nullptr;
     int channels = 2;
@@ -22,14 +28,14 @@ bool SdlAudio::Open(std::string& error) {
         return false;
     }
     subsystem_ = true;
-    SDL_AudioSpec want{};
+    DeviceFormat want{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;  // about 21 ms: short enough for a pop to land with its event
     want.callback = &SdlAudio::Callback;
     want.userdata = &callbackData;
-    SDL_AudioSpec got{};
+    DeviceFormat got{};
     // Any rate and channel count the device prefers; the mixer follows. The format stays float.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
