@@ -9,7 +9,6 @@
 // process's work, which under Mesa's software rasteriser includes its drawing threads.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "support/CountingAllocator.h"
 #include "support/DesktopRig.h"
 #include "support/DrawCount.h"
+#include "support/FrameTally.h"
 
 namespace {
 constexpr int kWidth = 1280, kHeight = 720;
@@ -43,31 +43,15 @@ void Frames(benchmark::State& state, bool draw) {
         rig.renderer().Render();
     }
     bench::CountDraws();
-    long gameAllocations = 0, renderAllocations = 0;
     const long calls = bench::DrawCalls();
     const double triangles = bench::Triangles();
-    double submitSeconds = 0.0;  // the render step's own calls, before waiting for the GPU
+    bench::FrameTally tally;
     if (draw) bench::TraceAllocationsFromEnvironment();
-    for (auto _ : state) {
-        // The render step is called here, at its place after the frame's work, so its
-        // allocations can be told apart from the game's.
-        const long start = bench::Allocations();
-        Engine::Step(kFrame);
-        const long stepped = bench::Allocations();
-        if (draw) {
-            const auto t0 = std::chrono::steady_clock::now();
-            rig.renderer().Render();
-            submitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            rig.Present();
-        }
-        gameAllocations += stepped - start;
-        renderAllocations += bench::Allocations() - stepped;
-    }
+    for (auto _ : state) tally.Frame(rig, draw);
     bench::StopTracingAllocations();
     const double frames = double(state.iterations());
-    state.counters["game_allocs"] = benchmark::Counter(double(gameAllocations) / frames);
-    state.counters["render_allocs"] = benchmark::Counter(double(renderAllocations) / frames);
-    state.counters["submit_ms"] = benchmark::Counter(submitSeconds * 1000.0 / frames);
+    tally.ReportAllocations(state);
+    state.counters["submit_ms"] = benchmark::Counter(tally.submitSeconds * 1000.0 / frames);
     state.counters["draw_calls"] = benchmark::Counter(double(bench::DrawCalls() - calls) / frames);
     state.counters["triangles"] = benchmark::Counter((bench::Triangles() - triangles) / frames);
 }

@@ -15,6 +15,7 @@
 #include "support/AssetFolder.h"
 #include "support/CountingAllocator.h"
 #include "support/DesktopRig.h"
+#include "support/FrameTally.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -38,23 +39,11 @@ void Frames(benchmark::State& state, int scene, bool draw) {
     // Run until its chain is complete and the buffers have grown; the pointer held: the chain
     // runs, the progress bar moves.
     if (!rig.ok() || !rig.Restart(scene, 90, true)) return state.SkipWithError("no window or level (see stderr)");
-    long gameAllocations = 0, renderAllocations = 0;
+    bench::FrameTally tally;
     if (draw) bench::TraceAllocationsFromEnvironment();
-    for (auto _ : state) {
-        const long start = bench::Allocations();
-        Engine::Step(kFrame);
-        const long stepped = bench::Allocations();
-        if (draw) {
-            rig.renderer().Render();
-            rig.Present();
-        }
-        gameAllocations += stepped - start;
-        renderAllocations += bench::Allocations() - stepped;
-    }
+    for (auto _ : state) tally.Frame(rig, draw);
     bench::StopTracingAllocations();
-    const double frames = double(state.iterations());
-    state.counters["game_allocs"] = benchmark::Counter(double(gameAllocations) / frames);
-    state.counters["render_allocs"] = benchmark::Counter(double(renderAllocations) / frames);
+    tally.ReportAllocations(state);
 }
 
 // The same level with its interface shown and hidden in turns (the canvas object switched

@@ -56,6 +56,22 @@ void PointInstanceAttributes(int first) {
     attribute(11, 1, offsetof(MeshInstance, unlit));
 }
 
+// A renderer's mesh as this frame places it: its GPU copy, world matrix and bounding sphere.
+struct Placed {
+    const MeshCache::Gpu* gpu = nullptr;
+    glm::mat4 model{1.0f};
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+};
+
+// False when `r` has no mesh to draw or its bounding sphere lies outside `frustum`.
+bool PlaceInside(MeshCache& meshes, const MeshRenderer& r, const Frustum& frustum, long frame, Placed& out) {
+    out.gpu = meshes.Get(r.mesh(), frame);
+    if (!out.gpu) return false;
+    out.model = r.transform().localToWorldMatrix();
+    WorldBoundingSphere(out.model, out.gpu->centre, out.gpu->radius, out.centre, out.radius);
+    return !frustum.Excludes(out.centre, out.radius);
+}
 }  // namespace
 
 bool SceneRenderer::Init(std::string& error) {
@@ -216,16 +232,11 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProj, long frame) {
         if (!r->castShadows()) continue;
         const Material* m = r->drawMaterial();
         if (m && m->color().a < 0.5f) continue;
-        const MeshCache::Gpu* gpu = meshes_.Get(r->mesh(), frame);
-        if (!gpu) continue;
-        const glm::mat4 model = r->transform().localToWorldMatrix();
-        glm::vec3 centre;
-        float radius = 0.0f;
-        WorldBoundingSphere(model, gpu->centre, gpu->radius, centre, radius);
-        if (box.Excludes(centre, radius)) continue;
-        if (r->mesh() == sphere_) gpu = meshes_.Get(SphereForRadius(radius * texelsPerUnit), frame);
-        if (!gpu) continue;
-        batches_.Add(gpu, MeshInstance{model, glm::mat3(1.0f), glm::vec4(0.0f), glm::vec4(0.0f), 0.0f});
+        Placed p;
+        if (!PlaceInside(meshes_, *r, box, frame, p)) continue;
+        if (r->mesh() == sphere_) p.gpu = meshes_.Get(SphereForRadius(p.radius * texelsPerUnit), frame);
+        if (!p.gpu) continue;
+        batches_.Add(p.gpu, MeshInstance{p.model, glm::mat3(1.0f), glm::vec4(0.0f), glm::vec4(0.0f), 0.0f});
     }
     DrawBatches(true);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -265,26 +276,21 @@ void SceneRenderer::DrawMeshes(const View& view, const glm::mat4& lightViewProj,
     blended_.clear();
     batches_.Clear();
     for (const MeshRenderer* r : MeshRenderer::All()) {
-        const MeshCache::Gpu* gpu = meshes_.Get(r->mesh(), frame);
-        if (!gpu) continue;
-        const glm::mat4 model = r->transform().localToWorldMatrix();
-        glm::vec3 centre;
-        float radius = 0.0f;
-        WorldBoundingSphere(model, gpu->centre, gpu->radius, centre, radius);
-        if (seen.Excludes(centre, radius)) continue;
+        Placed p;
+        if (!PlaceInside(meshes_, *r, seen, frame, p)) continue;
+        const float depth = glm::dot(p.centre - view.position, view.forward);
         if (r->mesh() == sphere_) {
-            const float depth = glm::dot(centre - view.position, view.forward);
-            const float pixels = view.orthographic ? radius * view.pixelsPerUnit
-                                 : depth > radius  ? radius * view.pixelsPerUnit / depth
-                                                   : INFINITY;
-            gpu = meshes_.Get(SphereForRadius(pixels), frame);
-            if (!gpu) continue;
+            const float pixels = view.orthographic  ? p.radius * view.pixelsPerUnit
+                                 : depth > p.radius ? p.radius * view.pixelsPerUnit / depth
+                                                    : INFINITY;
+            p.gpu = meshes_.Get(SphereForRadius(pixels), frame);
+            if (!p.gpu) continue;
         }
         const Material* m = r->drawMaterial();
         if (m && m->color().a < 0.999f)
-            blended_.push_back({glm::dot(centre - view.position, view.forward), r, gpu});
+            blended_.push_back({depth, r, p.gpu, p.model});
         else
-            batches_.Add(gpu, LitInstance(*r, model));
+            batches_.Add(p.gpu, LitInstance(*r, p.model));
     }
     DrawBatches(true);
     // The sky goes in behind the opaque surfaces (depth test at the far plane), so only the
@@ -296,8 +302,7 @@ void SceneRenderer::DrawMeshes(const View& view, const glm::mat4& lightViewProj,
     // Blended surfaces far to near, without writing depth, so those behind show through.
     std::sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
     batches_.Clear();
-    for (const Blended& b : blended_)
-        batches_.Add(b.gpu, LitInstance(*b.renderer, b.renderer->transform().localToWorldMatrix()));
+    for (const Blended& b : blended_) batches_.Add(b.gpu, LitInstance(*b.renderer, b.model));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -65,6 +65,7 @@ private:
         float depth;
         const MeshRenderer* renderer;
         const MeshCache::Gpu* gpu;
+        glm::mat4 model;
     };
     std::vector<Blended> blended_;
     bool shadowsOn_ = true;

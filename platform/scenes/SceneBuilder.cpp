@@ -182,29 +182,7 @@ GameObject* SceneBuilder::BuildNode(const Json& node, GameObject* parent) {
         roots_.push_back(object);
     }
 
-    if (auto it = node.find("active"); it != node.end()) {
-        if (it->is_boolean())
-            object->activeSelf_ = it->get<bool>();
-        else
-            Error(where, "\"active\" must be true or false");
-    }
-    if (auto it = node.find("layer"); it != node.end()) {
-        // Compared in 64 bits: 4294967298 must not pass as the 2 it becomes in an int.
-        if (it->is_number_integer() &&
-            (it->is_number_unsigned() ? it->get<std::uint64_t>() < 32
-                                      : it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() < 32))
-            object->layer_ = static_cast<int>(it->get<std::int64_t>());
-        else
-            Error(where, "\"layer\" must be an integer from 0 to 31");
-    }
-    ApplyTransform(*object, node);
-    if (auto it = node.find("components"); it != node.end()) {
-        if (it->is_array())
-            AddComponents(*object, *it, node.contains("instance"));
-        else
-            Error(where, "\"components\" must be a list");
-    }
-    BuildChildren(*object, node, node.contains("instance"));
+    ApplyNode(*object, node, where, node.contains("instance"));
     return object;
 }
 
@@ -235,6 +213,12 @@ void SceneBuilder::OverrideNode(GameObject& object, const Json& node) {
     const Location where{object.path(), "", ""};
     for (auto it = node.begin(); it != node.end(); ++it)
         if (!kNodeKeys.count(it.key())) Error(where, "unknown key '" + it.key() + "'");
+    ApplyNode(object, node, where, true);
+}
+
+// What a scene node says of its object, alike for a new object and for a template's child it
+// overrides: flags, pose, components and children.
+void SceneBuilder::ApplyNode(GameObject& object, const Json& node, const Location& where, bool ofInstance) {
     if (auto it = node.find("active"); it != node.end()) {
         if (it->is_boolean())
             object.activeSelf_ = it->get<bool>();
@@ -242,6 +226,7 @@ void SceneBuilder::OverrideNode(GameObject& object, const Json& node) {
             Error(where, "\"active\" must be true or false");
     }
     if (auto it = node.find("layer"); it != node.end()) {
+        // Compared in 64 bits: 4294967298 must not pass as the 2 it becomes in an int.
         if (it->is_number_integer() &&
             (it->is_number_unsigned() ? it->get<std::uint64_t>() < 32
                                       : it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() < 32))
@@ -252,11 +237,11 @@ void SceneBuilder::OverrideNode(GameObject& object, const Json& node) {
     ApplyTransform(object, node);
     if (auto it = node.find("components"); it != node.end()) {
         if (it->is_array())
-            AddComponents(object, *it, true);
+            AddComponents(object, *it, ofInstance);
         else
             Error(where, "\"components\" must be a list");
     }
-    BuildChildren(object, node, true);
+    BuildChildren(object, node, ofInstance);
 }
 
 void SceneBuilder::ApplyTransform(GameObject& object, const Json& node) {

@@ -36,6 +36,17 @@ void Rewrite(const fs::path& file, const std::string& text) {
 
 Json Read(const fs::path& file) { return Json::parse(Files::ReadAll(file)); }
 
+// A copy of the shipped assets that a test may rewrite, and a game over it.
+struct LevelOnCopiedAssets {
+    static fs::path Copied(const fs::path& to) {
+        fs::copy(BALLCHAIN_ASSET_DIR, to, fs::copy_options::recursive);
+        return to;
+    }
+    TempDir dir;
+    fs::path assets = Copied(dir / "assets");
+    GameHarness game{assets};
+};
+
 GameObject* Find(const std::string& name) {
     for (Scene* scene : Engine::LoadedScenes())
         for (const auto& object : scene->objects())
@@ -51,10 +62,9 @@ float BallMass() {
 }  // namespace
 
 TEST(SceneWatch, ReloadsTheLevelWhenItsFilesChangeAndKeepsItWhenTheyWouldBeRefused) {
-    TempDir dir;
-    const fs::path assets = dir / "assets";
-    fs::copy(BALLCHAIN_ASSET_DIR, assets, fs::copy_options::recursive);
-    GameHarness game(assets);
+    LevelOnCopiedAssets level;
+    const fs::path& assets = level.assets;
+    GameHarness& game = level.game;
     ASSERT_TRUE(game.Start(kLevelScene));
     game.Frames(3);
     const int storedLevel = PlayerPrefs::GetInt("CurrentLevel", 1);
@@ -112,10 +122,8 @@ TEST(SceneWatch, ReloadsTheLevelWhenItsFilesChangeAndKeepsItWhenTheyWouldBeRefus
 // A data asset that changes is read again into the same asset; one whose new text is refused
 // leaves the asset as it was and the level in place.
 TEST(SceneWatch, ReadsAChangedDataAssetInPlaceOrKeepsItWhenRefused) {
-    TempDir dir;
-    const fs::path assets = dir / "assets";
-    fs::copy(BALLCHAIN_ASSET_DIR, assets, fs::copy_options::recursive);
-    GameHarness game(assets);
+    LevelOnCopiedAssets level;
+    GameHarness& game = level.game;
     ASSERT_TRUE(game.Start(kLevelScene));
     game.Frames(3);
     SceneWatch watch(0.0);

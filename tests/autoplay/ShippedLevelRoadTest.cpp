@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "reporting/SDKManager.h"
 #include "support/Command.h"
 #include "support/TempDir.h"
 
@@ -72,11 +72,7 @@ TEST(LevelRoad, TheCarefulPlayerGoesThroughEveryLevelAndRoundToTheFirstAgain) {
             progression.push_back(record["status"].get<std::string>() + " " + record["name"].get<std::string>());
     }
 
-    auto name = [](int level) {
-        char text[16];
-        std::snprintf(text, sizeof text, "Level_%03d", level);
-        return std::string(text);
-    };
+    auto name = [](int level) { return SDKManager::ProgressionName(level); };
     int level = 1;
     std::size_t report = 0;
     for (std::size_t i = 0; i < road.size() && level <= count + 1; ++i) {

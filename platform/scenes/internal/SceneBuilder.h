@@ -54,6 +54,7 @@ private:
     GameObject* BuildNode(const Json& node, GameObject* parent);
     void BuildChildren(GameObject& object, const Json& node, bool ofInstance);
     void OverrideNode(GameObject& object, const Json& node);
+    void ApplyNode(GameObject& object, const Json& node, const Location& where, bool ofInstance);
     void ApplyTransform(GameObject& object, const Json& node);
     void AddComponents(GameObject& object, const Json& list, bool overrides);
     void Error(const Location& where, const std::string& message);
