@@ -1,11 +1,16 @@
 #include "endzone/EndGameController.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "chain/Balls.h"
 #include "chain/GameController.h"
 #include "flow/EventManager.h"
 #include "platform/Random.h"
+#include "platform/loop/Time.h"
 #include "platform/objects/GameObject.h"
+#include "platform/objects/Transform.h"
 #include "platform/physics/Collider.h"
 
 BALLCHAIN_COMPONENT(EndGameController);
@@ -41,5 +46,40 @@ void EndGameController::Awake() {
 }
 
 void EndGameController::OnTriggerEnter(Collider& other) {
-    if (other.GetComponent<GameController>()) EventManager::GameOver();
+    if (!other.GetComponent<GameController>()) return;
+    if (!_restWatch.running()) _restWatch = StartCoroutine(WatchForRest());
+    EventManager::GameOver();
+}
+
+// A zone whose balls come to rest outside its holes would hold a still screen for ever. Every
+// ball is measured against where it stood when the quiet spell began; one that has gone further,
+// or a ball that has left the chain, starts the spell again. At the end of a full spell the
+// balls pop as ordinary deaths: the chain controller's rule for an emptied chain decides the
+// level, once, exactly as when the last ball drops into a hole.
+Routine EndGameController::WatchForRest() {
+    std::vector<std::pair<Ref<GameObject>, glm::vec3>> marks;
+    double quietSince = Time::time();
+    for (;;) {
+        co_await WaitForSeconds(0.25f);
+        const GameController* chain = GameController::instance.get();
+        if (!chain || chain->isGameOver) co_return;
+
+        std::vector<Ref<GameObject>> balls;
+        for (const Ref<GameObject>& ball : chain->activeBalls())
+            if (ball) balls.push_back(ball);
+        bool moved = balls.size() != marks.size();
+        for (std::size_t i = 0; !moved && i < balls.size(); ++i)
+            moved = balls[i] != marks[i].first ||
+                    glm::distance(balls[i]->transform().position(), marks[i].second) > kRestDistance;
+        if (moved) {
+            marks.clear();
+            for (const Ref<GameObject>& ball : balls) marks.emplace_back(ball, ball->transform().position());
+            quietSince = Time::time();
+            continue;
+        }
+        if (Time::time() - quietSince < kRestSeconds) continue;
+        for (const Ref<GameObject>& ball : balls)
+            if (Balls* live = ball ? ball->GetComponent<Balls>() : nullptr) live->PopDeath();
+        co_return;
+    }
 }

@@ -83,3 +83,18 @@ TEST(DemoLevels, AScoreHoleLevelEndsWonWhenHolesAreOpenAndLostWhenAllAreCovered)
         EXPECT_GE(out.dead.size(), 10u);
     }
 }
+
+// The zone is flat from the end of the track to its catch wall, and its floor covers the holes:
+// the balls stop against the wall with nowhere to go. Once they are still they pop, and the
+// level ends as a chain emptied outside the holes ends, lost, once.
+TEST(DemoLevels, AFlatZoneWhoseBallsRestOutsideTheHolesEndsOnceTheyAreStill) {
+    PieceFixture rig;
+    rig.game.WriteAsset("scenes/FlatScoreZone.json", SceneText("scenes/FlatScoreZone.json"));
+    ASSERT_TRUE(rig.LoadLevel("scenes/FlatScoreZone.json"));
+    const Outcome out = Play(rig, 60);
+    EXPECT_EQ(out.gameOvers, 1);
+    EXPECT_EQ(out.losses, 1);
+    EXPECT_EQ(out.wins, 0);
+    EXPECT_EQ(out.ballsLeft, 0u);
+    EXPECT_GE(out.dead.size(), 10u);
+}

@@ -8,6 +8,7 @@
 #include "endzone/EndGameScore.h"
 #include "flow/EventManager.h"
 #include "platform/objects/Transform.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/text/TextLabel.h"
 #include "support/PieceFixture.h"
 
@@ -34,6 +35,16 @@ protected:
     EndGameHole& Hole(int i) { return *holes[static_cast<std::size_t>(i)]; }
     static bool LidOn(EndGameHole& hole) { return hole.transform().Find("Lid")->gameObject().activeSelf(); }
     static GameObject& Label(EndGameHole& hole) { return hole.transform().Find("Label")->gameObject(); }
+    // The zone's trigger stands 8 before its origin; bring it onto the chain.
+    void EnterZone() {
+        const glm::vec3 chain = rig.Find("Chain")->transform().position();
+        rig.Find("Zone")->transform().setPosition(chain + glm::vec3(0, -0.3f, 8));
+        rig.game.Frames(2);
+    }
+    // Holds the balls where they are, as balls that have come to rest outside every hole.
+    void Freeze() {
+        for (GameObject* ball : rig.Balls()) ball->GetComponent<Rigidbody>()->setIsKinematic(true);
+    }
     void DropInto(GameObject& ball, EndGameHole& hole) {
         PieceFixture::Teleport(ball, hole.transform().position());
         rig.game.Frames(2);
@@ -117,10 +128,50 @@ TEST_F(ScoreZone, AChainThatEmptiesWithoutReachingAnOpenHoleIsLost) {
 
 TEST_F(ScoreZone, TheChainEnteringTheZoneEndsPlay) {
     Load(100);
-    // The zone's trigger stands 8 before its origin; bring it onto the chain.
-    const glm::vec3 chain = rig.Find("Chain")->transform().position();
-    rig.Find("Zone")->transform().setPosition(chain + glm::vec3(0, -0.3f, 8));
-    rig.game.Frames(2);
+    EnterZone();
     EXPECT_EQ(rig.game.events.Count("OnGameOver"), 1);
     EXPECT_TRUE(rig.controller().inputOpen);
+}
+
+// Balls that come to rest outside the holes pop once they have been still for the rest spell,
+// and the emptied chain ends the level by its usual rule: won when a ball reached an open hole.
+class ScoreZoneRest : public ScoreZone, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScoreZoneRest, BallsStillOutsideTheHolesPopAndTheChainDecidesTheLevelOnce) {
+    const bool scored = GetParam();
+    Load(0);
+    Hole(0).RemoveCover();
+    if (scored) DropInto(*rig.Balls()[0], Hole(0));
+    EnterZone();
+    Freeze();
+    const int deaths = rig.game.events.Count("OnBallDeath");
+    const std::size_t resting = rig.Balls().size();
+    ASSERT_GT(resting, 0u);
+
+    rig.game.Seconds(EndGameController::kRestSeconds - 0.5);
+    EXPECT_EQ(rig.game.events.Count("OnBallDeath"), deaths) << "not yet a full spell";
+    rig.game.Seconds(1.0);
+    EXPECT_EQ(rig.game.events.Count("OnBallDeath"), deaths + static_cast<int>(resting));
+    EXPECT_TRUE(rig.Balls().empty());
+    rig.game.Seconds(5.0);
+    EXPECT_EQ(rig.game.events.Count("OnWin"), scored ? 1 : 0);
+    EXPECT_EQ(rig.game.events.Count("OnLose"), scored ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhetherABallScored, ScoreZoneRest, ::testing::Bool());
+
+TEST_F(ScoreZone, ABallStillRollingHoldsOffTheRestPop) {
+    Load(0);
+    EnterZone();
+    Freeze();
+    GameObject& rolling = *rig.Balls()[0];
+    for (int step = 0; step < 8; ++step) {  // 0.6 m a second: slow, but more than a ball across
+        PieceFixture::Teleport(rolling, rolling.transform().position() + glm::vec3(0.6f, 0, 0));
+        rig.game.Seconds(1.0);
+    }
+    EXPECT_EQ(rig.game.events.Count("OnLose"), 0);
+    EXPECT_FALSE(rig.Balls().empty());
+    rig.game.Seconds(EndGameController::kRestSeconds + 0.5);
+    EXPECT_EQ(rig.game.events.Count("OnLose"), 1);
+    EXPECT_TRUE(rig.Balls().empty());
 }
