@@ -10,18 +10,33 @@ void CameraTargetGroup::Reflect(Fields<CameraTargetGroup>& f) { f.Field("members
 
 void CameraTargetGroup::AddMember(Transform& target, float weight, float radius) {
     if (FindMember(target) >= 0) return;
+    places_.emplace(target.instanceId(), members_.size());
     members_.push_back({Ref<Transform>(target), weight, radius});
+    placesCover_ = members_.size();
 }
 
 void CameraTargetGroup::RemoveMember(Transform& target) {
     const int index = FindMember(target);
-    if (index >= 0) members_.erase(members_.begin() + index);
+    if (index < 0) return;
+    members_.erase(members_.begin() + index);
+    placesValid_ = false;  // the members after it moved up
 }
 
 int CameraTargetGroup::FindMember(const Transform& target) const {
+    IndexMembers();
+    const auto it = places_.find(target.instanceId());
+    if (it == places_.end() || !members_[it->second].target.Names(target)) return -1;
+    return static_cast<int>(it->second);
+}
+
+void CameraTargetGroup::IndexMembers() const {
+    if (placesValid_ && placesCover_ == members_.size()) return;
+    places_.clear();
+    // A destroyed target needs no place: no live transform has its instance id.
     for (std::size_t i = 0; i < members_.size(); ++i)
-        if (members_[i].target.Names(target)) return static_cast<int>(i);
-    return -1;
+        if (const Transform* t = members_[i].target.get()) places_.emplace(t->instanceId(), i);
+    placesCover_ = members_.size();
+    placesValid_ = true;
 }
 
 int CameraTargetGroup::liveCount() const {
@@ -49,7 +64,7 @@ CameraTargetGroup::Sphere CameraTargetGroup::BoundingSphere() const {
 }
 
 void CameraTargetGroup::LateUpdate() {
-    std::erase_if(members_, [](const Member& m) { return !m.target; });
+    if (std::erase_if(members_, [](const Member& m) { return !m.target; }) > 0) placesValid_ = false;
     if (liveCount() > 0) transform().setPosition(BoundingSphere().center);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -48,7 +50,17 @@ protected:
     void LateUpdate() override;
 
 private:
+    /// Makes `places_` say where each live target is listed, if it does not already.
+    void IndexMembers() const;
+
     std::vector<Member> members_;
+    // The first place of each live target in members_, by instance id, so that a group of
+    // thousands of balls adds and finds a member without searching the list. Built from the
+    // list on first use (data files fill the list directly) and again after anything but
+    // AddMember changed it.
+    mutable std::unordered_map<std::uint64_t, std::size_t> places_;
+    mutable std::size_t placesCover_ = 0;  // members_.size() when places_ was last right
+    mutable bool placesValid_ = false;
 };
 
 /// Members in data files: {"target": "Path/To/Object", "weight": 1, "radius": 1}.

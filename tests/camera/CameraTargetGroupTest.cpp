@@ -70,3 +70,24 @@ TEST_F(CameraTargetGroups, TheGroupObjectFollowsTheCentreOfItsMembers) {
     Engine::Step(0.02);
     EXPECT_NEAR(glm::length(group->transform().position() - glm::vec3(3, 1, 0)), 0.0f, 1e-5f);
 }
+
+TEST_F(CameraTargetGroups, MembersAreFoundAtTheirPlaceAfterRemovalsAndDrops) {
+    Transform& a = Place("A", {0, 0, 0});
+    Transform& b = Place("B", {1, 0, 0});
+    Transform& c = Place("C", {2, 0, 0});
+    for (Transform* t : {&a, &b, &c}) group->AddMember(*t, 1, 1);
+    group->RemoveMember(b);
+    EXPECT_EQ(group->FindMember(c), 1);
+    group->AddMember(b, 2, 1);
+    EXPECT_EQ(group->FindMember(b), 2);
+    EXPECT_EQ(group->members()[2].weight, 2.0f);
+
+    Destroy(a.gameObject());
+    Engine::Step(0.02);
+    Engine::Step(0.02);  // the group drops A
+    EXPECT_EQ(group->FindMember(c), 0);
+    EXPECT_EQ(group->FindMember(b), 1);
+    group->AddMember(c, 5, 5);  // still a member: unchanged
+    EXPECT_EQ(group->members().size(), 2u);
+    EXPECT_EQ(group->members()[0].weight, 1.0f);
+}
