@@ -35,8 +35,6 @@ BALLCHAIN_COMPONENT(ParticleEffect);
 
 void ParticleEffect::Awake() {
     maxParticles_ = std::clamp(maxParticles_, 0, 10000);
-    // Full capacity up front: emitting never allocates once the effect exists.
-    particles_.reserve(static_cast<std::size_t>(maxParticles_));
     // A generator of its own, so effects never shift the game's seeded random sequence.
     rng_ = 0x9E3779B97F4A7C15ull ^ instanceId();
     if (playOnAwake_) Play();
@@ -77,6 +75,10 @@ float ParticleEffect::NextUnit() {
 
 void ParticleEffect::EmitOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles_) return;
+    // Full capacity at the first particle, so emitting allocates once in the effect's life. Not
+    // when the effect is made: most effects (a ball's pop) never play, and thousands of empty
+    // buffers spread a scene's objects over a heap many times their size.
+    if (particles_.capacity() == 0) particles_.reserve(static_cast<std::size_t>(maxParticles_));
     // A direction inside the cone around +z: uniform in solid angle.
     const float cosMax = std::cos(std::clamp(spreadAngle_, 0.0f, 180.0f) * Math::Deg2Rad);
     const float z = 1.0f - NextUnit() * (1.0f - cosMax);
