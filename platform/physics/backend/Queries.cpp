@@ -1,5 +1,8 @@
 // Ray casts against every collider in the world.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <cmath>
+#include <vector>
 
 #include "platform/objects/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -121,6 +124,41 @@ struct RayWalk final : btBroadphaseRayCallback {
     btTransform fromPose, toPose;
     NearestHit& result;
 };
+
+// Visits the leaves of `tree` the ray passes through in the order of Bullet's own ray walk (depth
+// first, the second child first), leaving out every node the ray enters only beyond the nearest
+// hit so far. Only a strictly nearer hit replaces the one held, and nothing in a node lies nearer
+// than where the ray enters it, so the hit is the one the full walk finds, ties included; the
+// slack keeps rounding from cutting a node whose surface lies on the nearest hit.
+void WalkTree(const btDbvt& tree, RayWalk& walk, std::vector<const btDbvtNode*>& stack) {
+    if (!tree.m_root) return;
+    const btScalar slack = btScalar(1e-4) * (walk.length + 1);
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        const btScalar reach = std::min(walk.length, walk.result.m_closestHitFraction * walk.length + slack);
+        btScalar entry = 1;
+        if (!btRayAabb2(walk.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, entry, 0, reach)) continue;
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        } else {
+            walk.process(static_cast<const btBroadphaseProxy*>(node->data));
+        }
+    }
+}
+
+// The ray against the world's broadphase: its moving objects, then its resting ones, as Bullet
+// walks them.
+void WalkBroadphase(btBroadphaseInterface& broadphase, RayWalk& walk) {
+    static std::vector<const btDbvtNode*> stack;  // room kept between rays
+    auto& trees = static_cast<btDbvtBroadphase&>(broadphase).m_sets;
+    WalkTree(trees[0], walk, stack);
+    WalkTree(trees[1], walk, stack);
+}
 }  // namespace
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
@@ -139,7 +177,7 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     const btVector3 from = bt::V(origin);
     const btVector3 to = bt::V(origin + unit * distance);
     RayWalk walk(from, to, result);
-    world.dynamics().getBroadphase()->rayTest(from, to, walk);
+    WalkBroadphase(*world.dynamics().getBroadphase(), walk);
     if (!result.collider) return false;
     hit.collider = result.collider->owner;
     hit.rigidbody = result.collider->body ? result.collider->body->owner : nullptr;
