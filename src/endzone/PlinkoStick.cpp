@@ -17,7 +17,7 @@ void PlinkoStick::ValidateLoaded() const {
 }
 
 void PlinkoStick::Start() {
-    _cachedScale = transform().localScale();
+    _cachedScale = look().localScale();
     _material = &_meshRenderer->material();
     _material->setColor(_defaultColor);
 }
@@ -33,12 +33,18 @@ void PlinkoStick::ColorBlink() {
     current = StartCoroutine(Blink());
 }
 
+// The punch plays on the stick's look, the renderer's object. With the look on a child of its
+// own the collider keeps its size: a collider that swelled with the punch would close around a
+// ball beside it and push it out through the far side, as if the ball had passed through.
+Transform& PlinkoStick::look() const { return _meshRenderer->transform(); }
+
 Routine PlinkoStick::Blink() {
-    if (Tween::IsTweening(transform())) {
-        Tween::Kill(transform());
-        transform().setLocalScale(_cachedScale);
+    Transform& punched = look();
+    if (Tween::IsTweening(punched)) {
+        Tween::Kill(punched);
+        punched.setLocalScale(_cachedScale);
     }
-    Tween::PunchScale(transform(), glm::vec3(0.5f), 0.5f, 10, 1.0f);
+    Tween::PunchScale(punched, glm::vec3(0.5f), 0.5f, 10, 1.0f);
     _material->setColor(_transitionColor);
     co_await WaitForSeconds(0.2f);
     Tween::MaterialColor(*_material, _defaultColor, 0.33f);

@@ -1,6 +1,8 @@
 // The peg board: its stick layout, end sequence, holes and blinking sticks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "chain/GameController.h"
 #include "endzone/EndGameScore.h"
 #include "endzone/PlinkoHole.h"
@@ -11,6 +13,7 @@
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "support/PieceFixture.h"
@@ -148,4 +151,37 @@ TEST_F(PegBoard, AStickHitDuringItsFlashFlashesAgainAndTheFirstFadeNeverStarts) 
     EXPECT_NE(sticks[0]->material()->color(), flash);
     rig.game.Seconds(0.4);
     EXPECT_EQ(sticks[0]->material()->color(), rest);
+}
+
+// A punched stick swells on screen only. A collider that swelled with it closed around a ball
+// beside it and pushed the ball out through its far side, as if the ball had passed through.
+TEST_F(PegBoard, AStickPunchesItsLookWhileItsColliderKeepsItsSize) {
+    GameObject& board = rig.Place("PegBoard", {40, -30, 50}, {0, 90, 0});
+    rig.game.Frames(2);
+    const auto sticks = Sticks(board);
+    PlinkoStick& top = **std::max_element(sticks.begin(), sticks.end(), [](PlinkoStick* a, PlinkoStick* b) {
+        return a->transform().position().y < b->transform().position().y;
+    });
+    // Straight down onto the apex stick, from 0.5 above its axis: about 0.33 above its surface.
+    const glm::vec3 above = top.transform().position() + glm::vec3(0, 0.5f, 0);
+    auto gap = [&] {
+        RaycastHit hit;
+        const bool onTop =
+            Physics::Raycast(above, {0, -1, 0}, hit, 1.0f) && &hit.collider->gameObject() == &top.gameObject();
+        return onTop ? hit.distance : -1.0f;
+    };
+    const float surface = gap();
+    ASSERT_NEAR(surface, 0.33f, 0.02f);
+    const glm::vec3 rest = top.look().localScale();
+    InputFeed::KeyDown(KeyCode::E);
+    rig.game.Frames(1);
+    InputFeed::KeyUp(KeyCode::E);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 25; ++frame) {  // the 0.5 s punch
+        rig.game.Frames(1);
+        widest = std::max(widest, glm::length(top.look().localScale() - rest));
+        EXPECT_NEAR(gap(), surface, 0.002f) << "frame " << frame;
+    }
+    EXPECT_GT(widest, 0.1f) << "the look punches";
+    EXPECT_EQ(top.transform().localScale(), glm::vec3(1.0f));
 }
