@@ -85,25 +85,6 @@ bool SceneRenderer::Init(std::string& error) {
     sphere_ = BuiltinMesh("sphere");
     glGenBuffers(1, &instanceVbo_);
 
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    const GLenum noColor = GL_NONE;
-    glDrawBuffers(1, &noColor);  // depth only: without these the framebuffer is incomplete in 3.3
-    glReadBuffer(GL_NONE);
-    shadowsOn_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
@@ -129,6 +110,32 @@ bool SceneRenderer::Init(std::string& error) {
     particleData_.reserve(4096 * kParticleFloats);
     flatData_.reserve(8192);
     return true;
+}
+
+// The shadow map is made when the first mesh is drawn, not at start-up: 2048 x 2048 depth
+// texels are 16 MB that a software driver allocates and clears on the first frame's path, and
+// the first scenes (logo, loading) have no meshes at all.
+bool SceneRenderer::EnsureShadowMap() {
+    if (shadowFbo_) return shadowsOn_;
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum noColor = GL_NONE;
+    glDrawBuffers(1, &noColor);  // depth only: without these the framebuffer is incomplete in 3.3
+    glReadBuffer(GL_NONE);
+    shadowsOn_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return shadowsOn_;
 }
 
 SceneRenderer::View SceneRenderer::MakeView(const Camera* camera, int width, int height) const {
@@ -181,7 +188,9 @@ void SceneRenderer::Draw(int width, int height, GLuint target, const FontAtlas& 
     const glm::vec3 lightDir =
         light ? Math::Normalized(light->direction()) : glm::normalize(glm::vec3(0.35f, -1.0f, -0.45f));
     const glm::mat4 lightViewProj = ShadowMatrix(view, lightDir);
-    const bool shadows = shadowsOn_ && (!light || light->shadows());
+    // Without meshes nothing casts or receives a shadow: no pass, and no map to sample.
+    const bool anyMesh = !MeshRenderer::All().empty();
+    const bool shadows = anyMesh && EnsureShadowMap() && (!light || light->shadows());
     if (shadows) DrawShadows(lightViewProj, frame);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);

@@ -39,6 +39,7 @@ private:
         bool orthographic;
     };
     View MakeView(const Camera* camera, int width, int height) const;
+    bool EnsureShadowMap();  // false when the driver cannot draw into a depth texture
     glm::mat4 ShadowMatrix(const View& view, const glm::vec3& lightDir) const;
     void DrawSky(const View& view, const Camera* camera);
     void DrawShadows(const glm::mat4& lightViewProj, long frame);
