@@ -9,6 +9,7 @@ std::vector<LogCapture*>& Captures() {
     return captures;
 }
 int g_least = 0;  // the least level echoed to stderr; past Error, none
+thread_local std::vector<Log::HeldLine>* t_held = nullptr;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -30,7 +31,17 @@ void Error(std::string_view message) { Write(LogLevel::Error, message); }
 void SetEcho(bool echo) { g_least = echo ? 0 : 3; }
 void SetEchoLevel(LogLevel least) { g_least = static_cast<int>(least); }
 
+void HoldThisThread(std::vector<HeldLine>* held) { t_held = held; }
+
+void WriteHeld(const std::vector<HeldLine>& held) {
+    for (const HeldLine& line : held) Write(line.level, line.text);
+}
+
 void Write(LogLevel level, std::string_view message) {
+    if (t_held) {
+        t_held->push_back({level, std::string(message)});
+        return;
+    }
     for (LogCapture* capture : Captures()) capture->lines_.push_back({level, std::string(message)});
     if (static_cast<int>(level) >= g_least) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());

@@ -19,6 +19,18 @@ void Write(LogLevel level, std::string_view message);
 void SetEcho(bool echo);
 /// Sends lines of `least` and above to stderr, the rest only to the captures (--quiet: errors).
 void SetEchoLevel(LogLevel least);
+
+struct HeldLine {
+    LogLevel level;
+    std::string text;
+};
+/// From now on, lines logged on the calling thread are appended to `held` instead of being
+/// written (neither echoed nor captured); null writes them again. For work that runs beside
+/// the main thread: its lines go out later, through WriteHeld, in the order a run without the
+/// worker would have written them.
+void HoldThisThread(std::vector<HeldLine>* held);
+/// Writes held lines, in order, as if they were logged now.
+void WriteHeld(const std::vector<HeldLine>& held);
 }  // namespace Log
 
 /// Records every log line written while it lives (nested captures each see every line).

@@ -29,7 +29,16 @@ void ShowRateCounter() {
 }
 }  // namespace
 
+void EchoLog(const AppOptions& options) {
+    // Quiet keeps the chatter out, never the errors: a run that fails must say why.
+    if (options.quiet)
+        Log::SetEchoLevel(LogLevel::Error);
+    else
+        Log::SetEcho(true);
+}
+
 int PrepareSession(AppOptions& options, InputScript* script) {
+    EchoLog(options);
     std::string error;
     if (script && options.inputScript) {
         if (!script->Load(*options.inputScript, error)) {
@@ -61,15 +70,14 @@ int PrepareSession(AppOptions& options, InputScript* script) {
 }
 
 bool StartGame(const AppOptions& options) {
-    // Quiet keeps the chatter out, never the errors: a run that fails must say why.
-    if (options.quiet)
-        Log::SetEchoLevel(LogLevel::Error);
-    else
-        Log::SetEcho(true);
+    EchoLog(options);
+    return LoadGame(options) && LaunchGame(options);
+}
+
+bool LoadGame(const AppOptions& options) {
     if (options.dataDir) Application::SetPersistentDataPath(*options.dataDir);
     if (options.assetDir) AssetDatabase::SetRoot(*options.assetDir);
     if (options.seed) Random::InitState(*options.seed);
-    InputFeed::SetScreenSize(options.width, options.height);
 
     std::string error;
     if (options.traceFile && !TraceFile::Open(*options.traceFile, error)) {
@@ -85,6 +93,11 @@ bool StartGame(const AppOptions& options) {
         for (const std::string& e : errors) Log::Error(e);
         return false;
     }
+    return true;
+}
+
+bool LaunchGame(const AppOptions& options) {
+    InputFeed::SetScreenSize(options.width, options.height);
     if (options.level) {
         // Stored the same way the level flow stores it, so the run starts at that level.
         PlayerPrefs::SetInt("CurrentLevel", *options.level);

@@ -3,7 +3,9 @@
 
 class InputScript;
 
-/// Before the run: reads the --input script into `script` (when given; null: the backend takes
+/// Sets the log's echo from --quiet (errors only) or its absence (everything).
+void EchoLog(const AppOptions& options);
+/// Before the run: sets the log's echo, reads the --input script into `script` (when given; null: the backend takes
 /// no script) and opens the --record file. A recorded session's seed, level and screen size
 /// fill in what the command line leaves open; a recording run without --seed gets a seed of
 /// its own, written down. Returns 0, or 2 with the problem logged (which file, which line, what
@@ -13,6 +15,13 @@ int PrepareSession(AppOptions& options, InputScript* script);
 /// assets, the stored level (--level), the trace file, and loading build index 0. Returns false
 /// (with the reason logged) when the game cannot start.
 bool StartGame(const AppOptions& options);
+/// StartGame without the echo, in two halves, for a backend that opens its window meanwhile.
+/// LoadGame sets the folders and seed, opens the trace file and reads the build list and the
+/// data assets (save files included); it needs no window, GL or sound, so it may run on a
+/// worker thread while the main thread uses none of the engine. LaunchGame does the rest on
+/// the main thread, once LoadGame has returned true. Both return false with the reason logged.
+bool LoadGame(const AppOptions& options);
+bool LaunchGame(const AppOptions& options);
 /// One frame of a run, the same for every backend: written down (--record), stepped with
 /// `realSeconds` of real time, and traced (the state lines of --trace).
 void StepGame(double realSeconds);

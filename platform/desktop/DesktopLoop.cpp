@@ -16,6 +16,7 @@
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/SdlWindow.h"
+#include "platform/desktop/WorkerTask.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/AppEvents.h"
 #include "platform/loop/Application.h"
@@ -99,25 +100,10 @@ struct Desktop {
 };
 }  // namespace
 
-int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start, const std::function<void()>& stop) {
+int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
     Desktop d;
     std::string error;
-    if (!d.window.Open("Ballchain", options.width, options.height, error)) return Refuse(error);
-    d.renderer = std::make_unique<DesktopRenderer>();
-    // The data folder is set during start-up, after this: read the option the same way.
-    const std::filesystem::path data =
-        options.dataDir ? std::filesystem::path(*options.dataDir) : Application::defaultPersistentDataPath();
-    if (!d.renderer->Init(error, data / "cache")) return Refuse(error);
-    const bool screenshot = options.screenshot.has_value();
-    ChooseSamples(*d.renderer, options);
-    d.vsync = !screenshot && d.window.SetVsync(Application::targetFrameRate() <= 0);
-    DebugDraw::setEnabled(options.debugDraw);
-    Engine::AddModule(*d.renderer);
-    struct Unregister {
-        DesktopRenderer& r;
-        ~Unregister() { Engine::RemoveModule(r); }
-    } unregister{*d.renderer};
-
+    if (!d.window.StartVideo(error)) return Refuse(error);
     // Scripted input plays against the run clock, as in headless runs (screenshots of a scene
     // after some interaction).
     InputScript script;
@@ -125,7 +111,38 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
         Log::Error("input script: " + error);
         return 2;
     }
-    if (!start()) return 1;
+
+    // While SDL loads the GL driver and opens the window (tens of milliseconds, most of them
+    // spent loading libraries), the renderer reads its fonts and the game loads its data on
+    // threads of their own; only what needs the GL context waits for the window.
+    d.renderer = std::make_unique<DesktopRenderer>();
+    Engine::AddModule(*d.renderer);
+    struct Unregister {
+        DesktopRenderer& r;
+        ~Unregister() { Engine::RemoveModule(r); }
+    } unregister{*d.renderer};
+    // The data folder is set during start-up, after this: read the option the same way.
+    const std::filesystem::path data =
+        options.dataDir ? std::filesystem::path(*options.dataDir) : Application::defaultPersistentDataPath();
+    std::string fontError;
+    WorkerTask fonts([&] { return d.renderer->Prepare(fontError, data / "cache"); });
+    WorkerTask load(steps.load);
+    // A run refused before its start still writes what the workers logged, then says why.
+    auto refuse = [&](const std::string& reason) {
+        fonts.Join();
+        load.Join();
+        return Refuse(reason);
+    };
+    if (!d.window.Open("Ballchain", options.width, options.height, error)) return refuse(error);
+    if (!fonts.Join()) return refuse(fontError);
+    if (!d.renderer->Init(error)) return refuse(error);
+    const bool screenshot = options.screenshot.has_value();
+    ChooseSamples(*d.renderer, options);
+    d.vsync = !screenshot && d.window.SetVsync(Application::targetFrameRate() <= 0);
+    DebugDraw::setEnabled(options.debugDraw);
+
+    if (!load.Join()) return 1;
+    if (steps.start && !steps.start()) return 1;
     d.UpdateSize();  // after start-up, which sets the requested size: the drawable decides
 
     // A screenshot run steps a fixed frame time and does not wait, so its picture is reproducible.
@@ -154,13 +171,15 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
         if (options.inputDriver) DriveInput(*options.inputDriver, step);
         if (watch) watch->Poll(step);
         StepGame(step);
-        if (d.renderer->drewThisFrame()) {
-            int pw = 0, ph = 0;
-            d.window.DrawableSize(pw, ph);
-            d.renderer->targets().Present(pw, ph);
-            d.window.Swap();
-            if (!presented) StampFirstFrame();
-        }
+        if (frame == 1)
+            if (d.renderer->drewThisFrame()) {
+                int pw = 0, ph = 0;
+                d.window.DrawableSize(pw, ph);
+                d.renderer->targets().Present(pw, ph);
+                if (frame == 1) d.window.Swap();
+                if (frame == 1)
+                    if (!presented) StampFirstFrame();
+            }
         // The sound device opens once the first frame is up: finding one can take a tenth of a
         // second (a desktop with no sound server), which the window would otherwise wait for.
         if (!presented && (d.renderer->drewThisFrame() || frame >= 2)) {
@@ -185,7 +204,7 @@ int RunDesktopWith(const AppOptions& options, const std::function<bool()>& start
         if (Application::quitRequested()) break;
         d.Pace(frameStart, d.renderer->drewThisFrame());
     }
-    stop();
+    if (steps.stop) steps.stop();
     d.audio.Close();
     AppEvents::Reset();
     return exitCode;

@@ -4,12 +4,22 @@
 #include "platform/desktop/Multisampling.h"
 #include "platform/loop/Time.h"
 
-bool DesktopRenderer::Init(std::string& error, const std::filesystem::path& cacheFolder) {
+bool DesktopRenderer::Prepare(std::string& error, const std::filesystem::path& cacheFolder) {
     const std::filesystem::path atlasCache = cacheFolder.empty() ? cacheFolder : cacheFolder / "font-atlas.bin";
+    prepared_ = font_.Read(DefaultFontPath(false), DefaultFontPath(true), error, atlasCache);
+    return prepared_;
+}
+
+bool DesktopRenderer::Init(std::string& error, const std::filesystem::path& cacheFolder) {
+    if (!prepared_ && !Prepare(error, cacheFolder)) return false;
+    prepared_ = false;
     const GLubyte* device = glGetString(GL_RENDERER);
     device_ = device ? reinterpret_cast<const char*>(device) : "";
     samples_ = DefaultSampleCount(device_);
-    if (!font_.Load(DefaultFontPath(false), DefaultFontPath(true), error, atlasCache)) return false;
+    if (!font_.Upload()) {
+        error = "the font atlas was not read";
+        return false;
+    }
     return scene_.Init(error) && interface_.Init(scene_.flatProgram());
 }
 

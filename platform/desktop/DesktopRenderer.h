@@ -12,8 +12,12 @@
 /// window has no area (minimised), so the game goes on without it.
 class DesktopRenderer final : public EngineModule {
 public:
-    /// Needs a current GL context; false with `error` for a missing font or a refused shader.
-    /// The font atlas is cached in `cacheFolder` when one is given.
+    /// The part of Init that needs no GL context, so it may run on another thread while the
+    /// window opens: reads the fonts and the font atlas (cached in `cacheFolder` when one is
+    /// given). False with `error` for a missing font.
+    bool Prepare(std::string& error, const std::filesystem::path& cacheFolder = {});
+    /// Needs a current GL context; runs Prepare first unless it has run. False with `error` for
+    /// a missing font or a refused shader.
     bool Init(std::string& error, const std::filesystem::path& cacheFolder = {});
     /// The drawable size in pixels (0 x 0 while minimised).
     void SetSize(int width, int height) {
@@ -41,6 +45,7 @@ private:
     int samples_ = 4;
     std::string device_;
     bool drew_ = false;
+    bool prepared_ = false;
     bool reportedGlError_ = false;
     bool checkedGlErrors_ = false;
 };

@@ -5,6 +5,9 @@
 int RunDesktop(const AppOptions& given) {
     AppOptions options = given;
     if (const int problem = PrepareSession(options, nullptr)) return problem;
-    return RunDesktopWith(
-        options, [&] { return StartGame(options); }, [] { StopGame(); });
+    DesktopSteps steps;
+    steps.load = [&] { return LoadGame(options); };
+    steps.start = [&] { return LaunchGame(options); };
+    steps.stop = [] { StopGame(); };
+    return RunDesktopWith(options, steps);
 }

@@ -97,6 +97,11 @@ struct Reader {
 
 bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
                      const std::filesystem::path& cacheFile) {
+    return Read(regularPath, boldPath, error, cacheFile) && Upload();
+}
+
+bool FontAtlas::Read(const std::string& regularPath, const std::string& boldPath, std::string& error,
+                     const std::filesystem::path& cacheFile) {
     const std::string paths[2] = {regularPath, boldPath};
     for (int f = 0; f < 2; ++f) {
         stbtt_fontinfo info;
@@ -106,7 +111,8 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
         }
     }
     const std::uint64_t key = cacheFile.empty() ? 0 : BakeKey(fontData_);
-    std::vector<unsigned char> atlas;
+    std::vector<unsigned char>& atlas = pending_;
+    atlas.clear();
     fromCache_ = false;
     onDemand_.reset();
     if (cacheFile.empty()) {
@@ -130,11 +136,16 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
             }
         }
     }
+    return true;
+}
 
+bool FontAtlas::Upload() {
+    if (pending_.empty()) return false;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pending_.data());
+    std::vector<unsigned char>().swap(pending_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

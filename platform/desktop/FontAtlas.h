@@ -34,6 +34,12 @@ public:
     /// the few glyphs its first screens show (the browser, where nothing is cached).
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
               const std::filesystem::path& cacheFile = {});
+    /// Load in two steps: Read does all of it but the texture and needs no GL context (it may
+    /// run on another thread while the window opens); Upload makes the texture from what Read
+    /// left (needs the context; false when no Read succeeded before it).
+    bool Read(const std::string& regularPath, const std::string& boldPath, std::string& error,
+              const std::filesystem::path& cacheFile = {});
+    bool Upload();
     /// Whether the last Load read its atlas from the cache file.
     bool fromCache() const { return fromCache_; }
 
@@ -58,7 +64,8 @@ private:
     GLuint texture_ = 0;
     bool fromCache_ = false;
     std::vector<unsigned char> fontData_[2];
-    struct OnDemand;  // the fonts and the packer while glyphs are baked one by one
+    std::vector<unsigned char> pending_;  // the atlas pixels from Read to Upload
+    struct OnDemand;                      // the fonts and the packer while glyphs are baked one by one
     std::unique_ptr<OnDemand> onDemand_;
 
     void Bake(std::vector<unsigned char>& atlas);

@@ -8,7 +8,8 @@ SdlWindow::~SdlWindow() {
     if (sdlStarted_) SDL_Quit();
 }
 
-bool SdlWindow::Open(const char* title, int width, int height, std::string& error) {
+bool SdlWindow::StartVideo(std::string& error) {
+    if (sdlStarted_) return true;
     // Touches arrive as touches only; the engine derives the primary pointer from the first one.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -26,6 +27,11 @@ bool SdlWindow::Open(const char* title, int width, int height, std::string& erro
         error = "no display to open a window on (only the '" + name + "' video driver is available)";
         return false;
     }
+    return true;
+}
+
+bool SdlWindow::Open(const char* title, int width, int height, std::string& error) {
+    if (!StartVideo(error)) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -7,6 +7,9 @@
 class SdlWindow {
 public:
     ~SdlWindow();
+    /// Starts SDL's video (the display connection); false with `error` when there is no display
+    /// to show a window on. Open does it when it has not been done.
+    bool StartVideo(std::string& error);
     /// Opens a resizable, high-DPI aware window of `width` x `height` points and makes its
     /// context current; false with `error` saying what is missing (display, GL 3.3).
     bool Open(const char* title, int width, int height, std::string& error);
