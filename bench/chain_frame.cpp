@@ -11,6 +11,7 @@
 // Report: medians of both, their ratio, and frame_us / bullet_us of the game frames.
 // Every benchmark counts heap allocations per frame (allocs): none once a level runs;
 // BENCH_TRACE_ALLOCS=N prints where the first N counted ones come from.
+// BM_SlowDeviceFrame/N/S: a 0.2 s frame run as four frames (S = 1) or as one (S = 0).
 // BM_StateDigest/N: the state hash that --trace writes once per second of game time (every body's
 // pose and velocities and the ball count), on the same chain; against BM_ChainFrame/N it gives
 // the cost of one state line, and over the frames of a second (50 at this step) its share per frame.
@@ -23,6 +24,7 @@
 #include "platform/app/TraceFile.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/scenes/Reflection.h"
@@ -127,6 +129,31 @@ void BM_LevelFrame(benchmark::State& state) {
     Engine::Reset();
 }
 
+// BM_SlowDeviceFrame/N/S: one 0.2 s frame (a device that draws 5 frames a second) of the rig with
+// N balls, the pointer let go (held, a chain run in one frame comes apart). S = 1 runs it as the
+// engine does, four frames of 0.05 s drawn once; S = 0 as one frame (Time::maximumFrameTime
+// off). Both take the same ten physics steps; game_us is the time outside them, `joints` the
+// balls still hanging at the end (compare rows with the same count).
+void BM_SlowDeviceFrame(benchmark::State& state) {
+    if (!LoadRig(state, static_cast<int>(state.range(0)))) return;
+    InputFeed::PointerUp(0, 270, 480);
+    for (int i = 0; i < 100; ++i) Engine::Step(0.02);  // down to the slowest speed
+    Time::setMaximumFrameTime(state.range(1) ? kDefaultMaximumFrameTime : 0.0f);
+    const long framesBefore = Time::frameCount();
+    const PhysicsStats before = Physics::Inspect();
+    const auto start = std::chrono::steady_clock::now();
+    const AllocationCount allocations;
+    for (auto _ : state) Engine::Step(0.2);
+    allocations.Report(state);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const PhysicsStats after = Physics::Inspect();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["frame_calls"] = double(Time::frameCount() - framesBefore) / frames;
+    state.counters["game_us"] = (seconds - (after.physicsSeconds - before.physicsSeconds)) / frames * 1e6;
+    state.counters["joints"] = static_cast<double>(after.joints);
+    Engine::Reset();
+}
+
 void BM_StateDigest(benchmark::State& state) {
     LoadRig(state, static_cast<int>(state.range(0)));
     TraceFile::SetStateCount("balls", [] { return 0L; });  // the game's count is one call; its cost is the bodies'
@@ -146,5 +173,11 @@ BENCHMARK(BM_RawPhysics)->Apply(ChainLengths);
 // The rig level and levels 2 and 3 of the build list.
 BENCHMARK(BM_LevelFrame)->Arg(2)->Arg(3)->Arg(4)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateDigest)->Apply(ChainLengths);
+BENCHMARK(BM_SlowDeviceFrame)
+    ->ArgsProduct({{10, 50}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

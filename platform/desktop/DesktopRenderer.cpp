@@ -26,15 +26,16 @@ bool DesktopRenderer::Init(std::string& error, const std::filesystem::path& cach
 void DesktopRenderer::Render() {
     if (width_ <= 0 || height_ <= 0) return;
     if (!targets_.Resize(width_, height_, samples_)) return;
-    scene_.Draw(width_, height_, targets_.drawTarget(), font_, Time::frameCount());
+    // Counted in drawings, not frames: a long frame runs as several frames drawn once.
+    ++drawings_;
+    scene_.Draw(width_, height_, targets_.drawTarget(), font_, drawings_);
     interface_.Draw(width_, height_, font_);
     drew_ = true;
     // A driver error means a bug in the renderer; say so once rather than every frame. In a
     // browser, asking for errors waits until the graphics process has drawn the frame, so
     // there it is asked on the first frame and every 600th only.
 #if defined(__EMSCRIPTEN__)
-    const bool checkErrors = Time::frameCount() % 600 == 1 || !checkedGlErrors_;
-    checkedGlErrors_ = true;
+    const bool checkErrors = drawings_ % 600 == 1;
 #else
     const bool checkErrors = true;
 #endif

@@ -47,5 +47,5 @@ private:
     bool drew_ = false;
     bool prepared_ = false;
     bool reportedGlError_ = false;
-    bool checkedGlErrors_ = false;
+    long drawings_ = 0;  // frames drawn so far
 };

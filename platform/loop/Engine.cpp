@@ -1,6 +1,7 @@
 #include "platform/loop/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/files/PlayerPrefs.h"
@@ -100,12 +101,18 @@ bool Engine::Start(int buildIndex) {
     return true;
 }
 
-void Engine::Step(double realSeconds) {
+namespace {
+// How many frames a real frame of `gameSeconds` of game time runs as (see Time::maximumFrameTime).
+int FramesFor(double gameSeconds) {
+    const double limit = Time::maximumFrameTime();
+    if (!(limit > 0.0) || gameSeconds <= limit + kTimeSlack) return 1;
+    return static_cast<int>(std::ceil(gameSeconds / limit - kTimeSlack));
+}
+}  // namespace
+
+// One frame of the loop: `realSeconds` of real time (`capped` of it turned into game time).
+void Engine::RunFrame(double capped, double realSeconds, bool draw) {
     EngineState& e = E();
-    EnsureScenes();
-    Depth depth;
-    if (realSeconds < 0) realSeconds = 0;
-    const double capped = std::min(realSeconds, static_cast<double>(Time::maximumDeltaTime()));
     ++Time::frameCount_;
     Time::unscaledDeltaTime_ = static_cast<float>(capped);
     Time::deltaTime_ = static_cast<float>(capped * Time::timeScale());
@@ -120,13 +127,26 @@ void Engine::Step(double realSeconds) {
     RoutineScheduler::RunFrame();                    // (6)
     RunDelayedDestroys();
     for (EngineModule* m : e.modules) m->LateFrame(Time::deltaTime());  // (7)
-    for (EngineModule* m : e.modules) m->Render();                      // (8)
-    RoutineScheduler::RunEndOfFrame();                                  // (9)
-    ProcessDestroyQueue();                                              // (10)
+    if (draw)
+        for (EngineModule* m : e.modules) m->Render();  // (8)
+    RoutineScheduler::RunEndOfFrame();                  // (9)
+    ProcessDestroyQueue();                              // (10)
     SceneLoading::AdvanceAsync();
     SceneLoading::ApplyPending(SceneSwitch::Apply);
     Lifecycle::CompactComponents();
     PlayerPrefs::Save();
+}
+
+void Engine::Step(double realSeconds) {
+    EnsureScenes();
+    Depth depth;
+    if (realSeconds < 0) realSeconds = 0;
+    const double capped = std::min(realSeconds, static_cast<double>(Time::maximumDeltaTime()));
+    // A long frame (a slow device) runs as several shorter ones, drawn once: whatever moves once
+    // per frame then moves in steps no longer than at 20 frames a second, with the physics steps
+    // of the frame dealt out among them. The first of them takes the frame's input.
+    const int frames = FramesFor(capped * Time::timeScale());
+    for (int i = 0; i < frames; ++i) RunFrame(capped / frames, realSeconds / frames, i + 1 == frames);
 }
 
 void Engine::Quit() {
@@ -160,4 +180,5 @@ void Engine::Reset() {
     Time::deltaTime_ = Time::unscaledDeltaTime_ = 0.0f;
     Time::timeScale_ = 1.0f;
     Time::fixedDeltaTime_ = 0.02f;
+    Time::maximumFrameTime_ = kDefaultMaximumFrameTime;
 }

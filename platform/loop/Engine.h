@@ -37,10 +37,12 @@ struct TraceSink {
 /// Frame order: (1) pending scene load; (2) input; (3) fixed steps: FixedUpdate, physics,
 /// notices; (4) Start of new components; (5) Update, then LateUpdate; (6) routines and delayed
 /// calls; (7) module late frame (tweens); (8) render; (9) end-of-frame waits; (10) destructions,
-/// then a requested scene load.
+/// then a requested scene load. A real frame longer than Time::maximumFrameTime runs (1)-(10)
+/// several times, (8) only the last time; the input of the real frame comes in the first.
 class Engine {
 public:
-    /// Runs one frame of `realSeconds` of real time.
+    /// Runs one frame of `realSeconds` of real time: one drawn frame, run as several frames
+    /// when it is longer than Time::maximumFrameTime of game time.
     static void Step(double realSeconds);
     /// Drops every scene, object, routine, module state, input and timer; the build list and
     /// registered modules stay. Used between tests and at shut-down.
@@ -85,4 +87,7 @@ public:
     }
     /// Logs a failure caught at the callback boundary.
     static void ReportFailure(const Component* component, const char* what, std::exception_ptr error);
+
+private:
+    static void RunFrame(double capped, double realSeconds, bool draw);
 };

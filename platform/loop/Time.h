@@ -1,8 +1,11 @@
 #pragma once
+#include <algorithm>
 
 /// Timers compare against game time with this slack: frame times are floats, so a wait of
 /// 0.1 s over five 0.02 s frames must not miss its frame by a rounding error.
 inline constexpr double kTimeSlack = 1e-6;
+/// See Time::maximumFrameTime.
+inline constexpr float kDefaultMaximumFrameTime = 0.05f;
 
 /// Engine time. Game time is real time scaled by timeScale; with timeScale 0 nothing in game time
 /// advances (no physics steps, no waits, no tweens) but frame calls still run.
@@ -25,6 +28,14 @@ public:
     /// Longest real frame that is turned into game time, so a stall cannot run dozens of steps.
     static float maximumDeltaTime() { return maximumDeltaTime_; }
     static void setMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
+    /// Longest frame of game time that the frame calls see (0.05 s by default). A longer real
+    /// frame runs as the fewest equal frames no longer than this, only the last one drawn, so
+    /// that what moves once per frame (a path follower, a kinematic holder) moves at least 20
+    /// times a second however few frames a slow device draws. 0, negative or NaN: never split.
+    static float maximumFrameTime() { return maximumFrameTime_; }
+    static void setMaximumFrameTime(float seconds) {
+        maximumFrameTime_ = seconds > 0.0f ? std::max(seconds, 0.001f) : 0.0f;
+    }
     /// Frames started since start-up (the first frame is 1).
     static long frameCount() { return frameCount_; }
     /// True while physics-step callbacks run.
@@ -40,6 +51,7 @@ private:
     static inline float timeScale_ = 1.0f;
     static inline float fixedDeltaTime_ = 0.02f;
     static inline float maximumDeltaTime_ = 1.0f / 3.0f;
+    static inline float maximumFrameTime_ = kDefaultMaximumFrameTime;
     static inline long frameCount_ = 0;
     static inline bool inFixedStep_ = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/AppEvents.h"
+#include "platform/loop/Time.h"
 #include "support/GameHarness.h"
 
 TEST(InputScript, HoldPressesAndReleasesThePrimaryPointerAtItsTimes) {
@@ -88,6 +89,7 @@ TEST(InputScript, HideAndShowAreWindowNoticesAtTheirTimes) {
 
 TEST(InputScript, AScriptWithFramesFeedsEachCommandBeforeTheFrameAfterIt) {
     GameHarness game;
+    Time::setMaximumFrameTime(0.0f);  // each frame line is one frame call, whose input is read after it
     InputScript script;
     std::string error;
     ASSERT_TRUE(

@@ -15,6 +15,7 @@ class CameraRig : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
+        Time::setMaximumFrameTime(0.0f);  // every Frames step below is one frame call
         GameObject& main = GameObject::Create("Main Camera");
         main.AddComponent<Camera>();
         brain = &main.AddComponent<CameraBrain>();

@@ -17,12 +17,14 @@
 #include "platform/ui/Image.h"
 
 namespace {
-// A fresh engine stepped in frames of 0.1 s of real time (tweens advance in the frame's tween step).
+// A fresh engine stepped in frames of 0.1 s of real time (tweens advance in the frame's tween step),
+// each one frame call.
 class Tweens : public ::testing::Test {
 protected:
     void SetUp() override { Engine::Reset(); }
     void TearDown() override { Engine::Reset(); }
     static void Frames(int n, double dt = 0.1) {
+        Time::setMaximumFrameTime(0.0f);  // a test may have reset the engine since
         for (int i = 0; i < n; ++i) Engine::Step(dt);
     }
     static Transform& NewTransform(const char* name = "Target") { return GameObject::Create(name).transform(); }
