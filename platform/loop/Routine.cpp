@@ -193,6 +193,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     RoutineState& s = *state;
     S().routines.push_back(std::move(state));
     S().byOwner[&owner].push_back(&s);
+    owner.startedRoutine_ = true;
     {
         Busy busy;
         if (!Resume(s)) MarkStopped(s);
@@ -215,6 +216,8 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopOwnedBy(const Component& owner) {
+    // Objects going or going inactive ask this of every component; most never start a routine.
+    if (!owner.startedRoutine_) return;
     auto it = S().byOwner.find(&owner);
     if (it == S().byOwner.end()) return;
     // The owner may be going: its records no longer name it (the sweep finds none to drop).

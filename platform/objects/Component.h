@@ -93,12 +93,14 @@ private:
     friend class Transform;
     friend class SceneBuilder;
     friend class Cloning;
-    friend class PhysicsWorld;  // delivers trigger, collision and joint-break notices
+    friend class PhysicsWorld;      // delivers trigger, collision and joint-break notices
+    friend class RoutineScheduler;  // notes that the component started a routine
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool onEnableDelivered_ = false;
     bool started_ = false;
-    bool destroyed_ = false;  // OnDestroy ran or is pending
-    int updateIndex_ = -1;    // position in the engine's update list
+    bool destroyed_ = false;       // OnDestroy ran or is pending
+    bool startedRoutine_ = false;  // it ever started a routine (the others have none to stop)
+    int updateIndex_ = -1;         // position in the engine's update list
 };
