@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/loop/Time.h"
@@ -217,30 +216,30 @@ void PhysicsWorld::RemoveLeaving() {
     purge.proxies = &proxies;
     dynamics_->getPairCache()->processAllOverlappingPairs(&purge, dispatcher_.get());
     // Bullet finds a body among the moving ones by searching from the front; their places,
-    // kept as each swap-and-pop moves the last into the hole, make the same removal cheap.
+    // noted in each body's spare index and kept as each swap-and-pop moves the last into the
+    // hole, make the same removal cheap.
     btAlignedObjectArray<btRigidBody*>& moving = dynamics_->getNonStaticRigidBodies();
-    std::unordered_map<const btRigidBody*, int> places;
-    if (leavingBodies_.size() > 8) {
-        places.reserve(std::size_t(moving.size()));
-        for (int i = 0; i < moving.size(); ++i) places.emplace(moving[i], i);
-    }
+    const bool byPlace = leavingBodies_.size() > 8;
+    if (byPlace)
+        for (int i = 0; i < moving.size(); ++i) moving[i]->setUserIndex3(i);
     for (btCollisionObject* o : leaving_) {
         btRigidBody* body = btRigidBody::upcast(o);
         if (!body) {
             dynamics_->removeCollisionObject(o);
             continue;
         }
-        if (places.empty()) {
+        if (!byPlace) {
             dynamics_->removeRigidBody(body);
             continue;
         }
-        if (auto it = places.find(body); it != places.end()) {
-            const int at = it->second, last = moving.size() - 1;
+        // A place can be stale (a body made static since); it counts only where it names the body.
+        if (const int at = body->getUserIndex3(); at >= 0 && at < moving.size() && moving[at] == body) {
+            const int last = moving.size() - 1;
             moving.swap(at, last);
             moving.pop_back();
-            if (at != last) places[moving[at]] = at;
-            places.erase(it);
+            if (at != last) moving[at]->setUserIndex3(at);
         }
+        body->setUserIndex3(-1);
         dynamics_->btCollisionWorld::removeCollisionObject(body);  // what removeRigidBody does next
     }
     leaving_.clear();
