@@ -184,3 +184,30 @@ TEST_F(Bodies, CollidersLeftOutOfABodySurviveTheBodyGoing) {
     Steps(1);
     EXPECT_EQ(Physics::Inspect().colliders, 0u);
 }
+
+TEST_F(Bodies, PairsBeyondBulletsOwnPoolsComeAndGo) {
+    // 100 large spheres in one place touch in 4 950 pairs, more manifolds than Bullet's pool of 4 096.
+    Physics::setGravity({0, 0, 0});
+    std::vector<GameObject*> spheres;
+    auto add = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            spheres.push_back(
+                &Sphere("S" + std::to_string(spheres.size()), {0.01f * float(spheres.size()), 0, 0}, 3.0f));
+    };
+    add(100);
+    Steps(1);
+    EXPECT_EQ(Physics::Inspect().touchingPairs, 4950u);
+    for (int i = 0; i < 50; ++i) Destroy(*spheres[std::size_t(i)]);
+    spheres.erase(spheres.begin(), spheres.begin() + 50);
+    Steps(2);  // they go at the end of the first
+    EXPECT_EQ(Physics::Inspect().touchingPairs, 1225u);
+    add(50);
+    Steps(1);
+    EXPECT_EQ(Physics::Inspect().touchingPairs, 4950u);
+    Engine::Reset();  // a new world, whose extra pools start again
+    spheres.clear();
+    Physics::setGravity({0, 0, 0});
+    add(100);
+    Steps(1);
+    EXPECT_EQ(Physics::Inspect().touchingPairs, 4950u);
+}

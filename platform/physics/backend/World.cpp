@@ -47,6 +47,57 @@ struct PairFilter final : btOverlapFilterCallback {
 
 }  // namespace
 
+PooledDispatcher::PooledDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    manifolds_.bullet = m_persistentManifoldPoolAllocator;
+    algorithms_.bullet = m_collisionAlgorithmPoolAllocator;
+}
+
+PooledDispatcher::~PooledDispatcher() {
+    m_persistentManifoldPoolAllocator = manifolds_.bullet;
+    m_collisionAlgorithmPoolAllocator = algorithms_.bullet;
+}
+
+btPoolAllocator* PooledDispatcher::Pools::WithRoom(btPoolAllocator* current) {
+    if (current->getFreeCount() > 0) return current;
+    if (bullet->getFreeCount() > 0) return bullet;
+    for (const auto& pool : more)
+        if (pool->getFreeCount() > 0) return pool.get();
+    more.push_back(std::make_unique<btPoolAllocator>(bullet->getElementSize(), bullet->getMaxCount()));
+    return more.back().get();
+}
+
+btPoolAllocator* PooledDispatcher::Pools::Holding(void* ptr) {
+    if (bullet->validPtr(ptr)) return bullet;
+    for (const auto& pool : more)
+        if (pool->validPtr(ptr)) return pool.get();
+    return bullet;  // not from a pool: Bullet frees it on its own
+}
+
+btPersistentManifold* PooledDispatcher::getNewManifold(const btCollisionObject* a, const btCollisionObject* b) {
+    m_persistentManifoldPoolAllocator = manifolds_.WithRoom(m_persistentManifoldPoolAllocator);
+    return btCollisionDispatcher::getNewManifold(a, b);
+}
+
+void PooledDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    btPoolAllocator* current = m_persistentManifoldPoolAllocator;
+    m_persistentManifoldPoolAllocator = manifolds_.Holding(manifold);
+    btCollisionDispatcher::releaseManifold(manifold);
+    m_persistentManifoldPoolAllocator = current;
+}
+
+void* PooledDispatcher::allocateCollisionAlgorithm(int size) {
+    if (size > algorithms_.bullet->getElementSize()) return btAlignedAlloc(size, 16);  // freed as Bullet's own
+    m_collisionAlgorithmPoolAllocator = algorithms_.WithRoom(m_collisionAlgorithmPoolAllocator);
+    return btCollisionDispatcher::allocateCollisionAlgorithm(size);
+}
+
+void PooledDispatcher::freeCollisionAlgorithm(void* ptr) {
+    btPoolAllocator* current = m_collisionAlgorithmPoolAllocator;
+    m_collisionAlgorithmPoolAllocator = algorithms_.Holding(ptr);
+    btCollisionDispatcher::freeCollisionAlgorithm(ptr);
+    m_collisionAlgorithmPoolAllocator = current;
+}
+
 PhysicsWorld& PhysicsWorld::Get() {
     // Never destroyed: components that outlive static destruction can still leave the world.
     static PhysicsWorld* world = [] {
@@ -71,7 +122,7 @@ void PhysicsWorld::Build() {
     broadphase_.reset();
     dispatcher_.reset();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<PooledDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());

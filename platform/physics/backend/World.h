@@ -5,6 +5,7 @@
 #endif
 // Engine-internal: the Bullet world behind Rigidbody, the colliders, ConfigurableJoint and
 // Physics. Only platform/physics/backend*.cpp include this.
+#include <LinearMath/btPoolAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -124,6 +125,31 @@ struct BodyState {
     glm::vec3 movePosition{0.0f};
     glm::quat moveRotation{1, 0, 0, 0};
     bool hasMovePosition = false, hasMoveRotation = false;
+};
+
+/// Bullet's dispatcher with pools that grow. Past the configuration's pools (4 096 manifolds and
+/// as many pair algorithms) Bullet allocates each one on its own: a scene of 10 000 balls has about
+/// 40 000 pairs, each made and freed through the heap. Here a full pool gets another of the same
+/// size beside it, and whichever pool has room (or holds what goes) stands in for Bullet's own
+/// while Bullet's code runs, so the manifolds and their order are Bullet's. The extra pools stay
+/// until the world is rebuilt, for the next scene.
+class PooledDispatcher final : public btCollisionDispatcher {
+public:
+    explicit PooledDispatcher(btCollisionConfiguration* config);
+    ~PooledDispatcher() override;
+    btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    void* allocateCollisionAlgorithm(int size) override;
+    void freeCollisionAlgorithm(void* ptr) override;
+
+private:
+    struct Pools {
+        btPoolAllocator* bullet = nullptr;                   // the configuration's
+        std::vector<std::unique_ptr<btPoolAllocator>> more;  // added as they filled, in order
+        btPoolAllocator* WithRoom(btPoolAllocator* current);
+        btPoolAllocator* Holding(void* ptr);
+    };
+    Pools manifolds_, algorithms_;
 };
 
 /// How fast the solver moves overlapping bodies apart (m/s). Contacts correct penetration by
