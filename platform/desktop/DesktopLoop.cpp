@@ -12,6 +12,7 @@
 #include "platform/app/SceneWatch.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopRenderer.h"
+#include "platform/desktop/Multisampling.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
@@ -52,13 +53,8 @@ void ChooseSamples(DesktopRenderer& renderer, const AppOptions& options) {
         renderer.SetSamples(*options.msaa);
     else if (options.screenshot)
         renderer.SetSamples(4);
-    const int samples = renderer.samples();
-    const char* why = options.msaa         ? " (--msaa)"
-                      : options.screenshot ? " (--screenshot)"
-                      : samples == 0       ? " (software renderer)"
-                                           : "";
-    Log::Info("multisampling: " + (samples > 1 ? std::to_string(samples) + "x" : std::string("off")) + why + " on '" +
-              renderer.deviceName() + "'");
+    const char* why = options.msaa ? "--msaa" : options.screenshot ? "--screenshot" : "";
+    Log::Info(DescribeSamples(renderer.samples(), why, renderer.deviceName()));
 }
 
 // For tools/startup-time: when BALLCHAIN_FIRST_FRAME_STAMP names a file, the moment the first

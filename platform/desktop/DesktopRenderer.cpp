@@ -23,6 +23,11 @@ bool DesktopRenderer::Init(std::string& error, const std::filesystem::path& cach
     return scene_.Init(error) && interface_.Init(scene_.flatProgram());
 }
 
+void DesktopRenderer::UseDevice(std::string name) {
+    device_ = std::move(name);
+    samples_ = DefaultSampleCount(device_);
+}
+
 void DesktopRenderer::Render() {
     if (width_ <= 0 || height_ <= 0) return;
     if (!targets_.Resize(width_, height_, samples_)) return;

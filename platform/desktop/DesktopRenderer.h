@@ -31,8 +31,11 @@ public:
     /// device; a change applies from the next resize of the frame, so set it before drawing.
     void SetSamples(int samples) { samples_ = samples; }
     int samples() const { return samples_; }
-    /// The device's GL_RENDERER string, read by Init.
+    /// The device's GL_RENDERER string, read by Init, or the name given to UseDevice.
     const std::string& deviceName() const { return device_; }
+    /// Names the device where GL_RENDERER hides it (a browser says "WebKit WebGL"), and takes
+    /// its default sample count. Call after Init, before drawing.
+    void UseDevice(std::string name);
 
     void Render() override;
 

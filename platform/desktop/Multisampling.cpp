@@ -17,3 +17,12 @@ bool IsSoftwareRenderer(std::string_view renderer) {
 }
 
 int DefaultSampleCount(std::string_view renderer) { return IsSoftwareRenderer(renderer) ? 0 : 4; }
+
+std::string DescribeSamples(int samples, std::string_view reason, std::string_view device) {
+    std::string line = "multisampling: " + (samples > 1 ? std::to_string(samples) + "x" : std::string("off"));
+    if (!reason.empty())
+        line += " (" + std::string(reason) + ")";
+    else if (samples == 0)
+        line += " (software renderer)";
+    return line + " on '" + std::string(device) + "'";
+}

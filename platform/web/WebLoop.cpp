@@ -9,6 +9,7 @@
 #include "platform/app/GameStartup.h"
 #include "platform/app/InputDriver.h"
 #include "platform/desktop/DesktopRenderer.h"
+#include "platform/desktop/Multisampling.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
@@ -140,6 +141,25 @@ bool OpenContext(Web& web) {
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, OnContextLost);
     return true;
 }
+// A browser reports "WebKit WebGL" (or the like) as GL_RENDERER; its debug-info extension,
+// where it offers one, names the device itself. Empty when there is none.
+std::string UnmaskedRenderer(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context) {
+    if (!emscripten_webgl_enable_extension(context, "WEBGL_debug_renderer_info")) return {};
+    constexpr GLenum kUnmaskedRenderer = 0x9246;  // UNMASKED_RENDERER_WEBGL
+    const GLubyte* name = glGetString(kUnmaskedRenderer);
+    if (!name) {
+        glGetError();  // the empty answer leaves an error behind, which the first frame would report
+        return {};
+    }
+    return reinterpret_cast<const char*>(name);
+}
+
+// A software rasteriser (headless Chromium's SwiftShader) draws without multisampling, which
+// would halve its frame rate; the masked name alone would give it 4x.
+void ChooseSamples(Web& web) {
+    if (std::string device = UnmaskedRenderer(web.context); !device.empty()) web.renderer->UseDevice(device);
+    Log::Info(DescribeSamples(web.renderer->samples(), "", web.renderer->deviceName()));
+}
 }  // namespace
 
 int RunWeb(const AppOptions& options, double fixedFrameTime) {
@@ -154,6 +174,7 @@ int RunWeb(const AppOptions& options, double fixedFrameTime) {
         Refuse("The game cannot start: " + error);
         return 1;
     }
+    ChooseSamples(web);
     ballchain_page_mark("ballchain-renderer");
     Engine::AddModule(*web.renderer);
     web.input.Attach(kCanvas);

@@ -202,6 +202,10 @@ describe("the game in headless Chromium", () => {
     const { page, log } = await openGame(context, "?trace=1&seed=1&level=4");
     const firstFrameMs = await waitForFirstFrame(page, log);
     t.diagnostic(`first frame ${firstFrameMs.toFixed(0)} ms after navigation (${await startMarks(page)})`);
+    // The page's renderer reads "WebKit WebGL"; the game asks for the device behind it, and a
+    // software rasteriser draws without multisampling.
+    const choice = log.find((line) => line.startsWith("multisampling:"));
+    assert.match(choice ?? "", /^multisampling: off \(software renderer\) on '.*SwiftShader/i, log.join("\n"));
 
     const layout = await page.evaluate(() => {
       const canvas = document.getElementById("canvas");
