@@ -45,16 +45,10 @@ int CameraTargetGroup::liveCount() const {
 }
 
 CameraTargetGroup::Sphere CameraTargetGroup::BoundingSphere() const {
-    glm::vec3 sum(0.0f);
+    Sphere sphere;
     float weights = 0.0f;
-    for (const Member& m : members_) {
-        const Transform* t = m.target.get();
-        if (!t || m.weight <= 0.0f) continue;
-        sum += t->position() * m.weight;
-        weights += m.weight;
-    }
+    WeightedCentre(sphere.center, weights);
     if (weights <= 0.0f) return {transform().position(), 0.0f};
-    Sphere sphere{sum / weights, 0.0f};
     for (const Member& m : members_) {
         const Transform* t = m.target.get();
         if (!t || m.weight <= 0.0f) continue;
@@ -63,9 +57,27 @@ CameraTargetGroup::Sphere CameraTargetGroup::BoundingSphere() const {
     return sphere;
 }
 
+int CameraTargetGroup::WeightedCentre(glm::vec3& centre, float& weights) const {
+    glm::vec3 sum(0.0f);
+    weights = 0.0f;
+    int live = 0;
+    for (const Member& m : members_) {
+        const Transform* t = m.target.get();
+        if (!t || m.weight <= 0.0f) continue;
+        sum += t->position() * m.weight;
+        weights += m.weight;
+        if (m.weight > 0.0f) ++live;
+    }
+    centre = sum / weights;
+    return live;
+}
+
 void CameraTargetGroup::LateUpdate() {
     if (std::erase_if(members_, [](const Member& m) { return !m.target; }) > 0) placesValid_ = false;
-    if (liveCount() > 0) transform().setPosition(BoundingSphere().center);
+    // The group follows the centre alone: the radius is for the cameras that frame it.
+    glm::vec3 centre;
+    float weights;
+    if (WeightedCentre(centre, weights) > 0) transform().setPosition(centre);
 }
 
 void FieldCodec<CameraTargetGroup::Member>::Read(const Json& j, CameraTargetGroup::Member& v, ReadContext& ctx) {

@@ -52,6 +52,8 @@ protected:
 private:
     /// Makes `places_` say where each live target is listed, if it does not already.
     void IndexMembers() const;
+    /// The weighted centre of the members and the sum of their weights, and how many are live.
+    int WeightedCentre(glm::vec3& centre, float& weights) const;
 
     std::vector<Member> members_;
     // The first place of each live target in members_, by instance id, so that a group of

@@ -167,6 +167,8 @@ void Engine::Reset() {
     e.active.reset();
     e.persistent.reset();
     e.components.clear();
+    for (std::vector<int>& hooked : e.hooked) hooked.clear();
+    e.componentHoles = e.hookedHoles = 0;
     e.pendingStart.clear();
     e.delayedDestroys.clear();
     e.destroyQueue.clear();

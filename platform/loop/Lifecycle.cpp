@@ -21,6 +21,9 @@ void Lifecycle::StartComponent(Component& c) {
         c.awoken_ = true;
         c.updateIndex_ = static_cast<int>(E().components.size());
         E().components.push_back(&c);
+        for (int hook = 0; hook < 3; ++hook)
+            if (!(c.idleHooks_ & (1 << hook)) && !(hook == 0 && c.updatesPaused_))
+                E().hooked[hook].push_back(c.updateIndex_);
         E().pendingStart.push_back(&c);
         Engine::Guard(&c, "Awake", [&] { c.Awake(); });
     }
@@ -68,20 +71,72 @@ void Lifecycle::SetComponentEnabled(Component& c, bool enabled) {
     }
 }
 
+namespace {
+int PlaceOf(int entry) { return entry < 0 ? ~entry : entry; }
+
+// Where `place` is, or would go, in a hook list.
+std::vector<int>::iterator FindPlace(std::vector<int>& list, int place) {
+    return std::lower_bound(list.begin(), list.end(), place, [](int entry, int p) { return PlaceOf(entry) < p; });
+}
+
+// Marks where a pass over a hook list is, so that a component put back during the pass keeps
+// the pass on the component it was at.
+struct CursorMark {
+    CursorMark(std::size_t*& slot, std::size_t& at) : slot(slot), previous(slot) { slot = &at; }
+    ~CursorMark() { slot = previous; }
+    std::size_t*& slot;
+    std::size_t* previous;
+};
+}  // namespace
+
 template <class Hook>
-void Lifecycle::ForEachLive(Hook hook) {
-    auto& list = E().components;
-    const std::size_t count = list.size();  // components added during the pass wait for the next
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c && c->started_ && c->onEnableDelivered_) hook(*c);
+void Lifecycle::ForEachHooked(int hook, Hook call) {
+    EngineState& e = E();
+    const std::vector<int>& list = e.hooked[hook];
+    const int count = static_cast<int>(e.components.size());  // components added during the pass wait for the next
+    std::size_t at = 0;
+    CursorMark mark(e.hookCursor[hook], at);
+    for (; at < list.size(); ++at) {
+        const int place = list[at];
+        if (place < 0) continue;
+        if (place >= count) break;
+        Component* c = e.components[std::size_t(place)];
+        if (c && c->started_ && c->onEnableDelivered_) call(*c);
     }
+}
+
+void Lifecycle::DropHook(Component& c, int hook) {
+    if (c.updateIndex_ < 0) return;
+    std::vector<int>& list = E().hooked[hook];
+    const auto it = FindPlace(list, c.updateIndex_);
+    if (it == list.end() || *it != c.updateIndex_) return;
+    *it = ~*it;
+    ++E().hookedHoles;
+}
+
+void Lifecycle::RestoreHook(Component& c, int hook) {
+    if (c.updateIndex_ < 0) return;  // listed when it wakes
+    EngineState& e = E();
+    std::vector<int>& list = e.hooked[hook];
+    const auto it = FindPlace(list, c.updateIndex_);
+    if (it != list.end() && PlaceOf(*it) == c.updateIndex_) {
+        if (*it < 0) {
+            *it = c.updateIndex_;
+            --e.hookedHoles;
+        }
+        return;
+    }
+    const std::size_t at = static_cast<std::size_t>(it - list.begin());
+    list.insert(it, c.updateIndex_);
+    if (std::size_t* cursor = e.hookCursor[hook]; cursor && at <= *cursor) ++*cursor;
 }
 
 void Lifecycle::Forget(Component& c) {
     auto& list = E().components;
-    if (c.updateIndex_ >= 0 && c.updateIndex_ < static_cast<int>(list.size()) && list[c.updateIndex_] == &c)
+    if (c.updateIndex_ >= 0 && c.updateIndex_ < static_cast<int>(list.size()) && list[c.updateIndex_] == &c) {
         list[c.updateIndex_] = nullptr;
+        ++E().componentHoles;
+    }
     std::replace(E().pendingStart.begin(), E().pendingStart.end(), &c, static_cast<Component*>(nullptr));
     c.updateIndex_ = -1;
 }
@@ -228,15 +283,26 @@ void ProcessDestroyQueue() {
 }  // namespace engine_internal
 
 void Lifecycle::CompactComponents() {
-    auto& list = E().components;
+    EngineState& e = E();
+    std::erase(e.pendingStart, nullptr);
+    if (e.componentHoles == 0 && e.hookedHoles == 0) return;
+    auto& list = e.components;
+    e.remap.assign(list.size(), -1);
     std::size_t out = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (!list[i]) continue;
+        e.remap[i] = static_cast<int>(out);
         list[i]->updateIndex_ = static_cast<int>(out);
         list[out++] = list[i];
     }
     list.resize(out);
-    std::erase(E().pendingStart, nullptr);
+    for (std::vector<int>& hooked : e.hooked)
+        std::erase_if(hooked, [&](int& entry) {
+            if (entry < 0 || e.remap[std::size_t(entry)] < 0) return true;
+            entry = e.remap[std::size_t(entry)];
+            return false;
+        });
+    e.componentHoles = e.hookedHoles = 0;
 }
 
 namespace engine_internal {
@@ -271,8 +337,8 @@ void Lifecycle::BroadcastQuit() {
 }
 
 void Lifecycle::RunUpdates() {
-    ForEachLive([](Component& c) { Engine::Guard(&c, "Update", [&] { c.Update(); }); });
-    ForEachLive([](Component& c) { Engine::Guard(&c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachHooked(0, [](Component& c) { Engine::Guard(&c, "Update", [&] { c.Update(); }); });
+    ForEachHooked(1, [](Component& c) { Engine::Guard(&c, "LateUpdate", [&] { c.LateUpdate(); }); });
 }
 
 void Lifecycle::RunFixedSteps() {
@@ -282,7 +348,7 @@ void Lifecycle::RunFixedSteps() {
     while (e.fixedAccumulator + 1e-9 >= step) {
         e.fixedAccumulator -= step;
         Time::inFixedStep_ = true;
-        ForEachLive([](Component& c) { Engine::Guard(&c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachHooked(2, [](Component& c) { Engine::Guard(&c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         for (EngineModule* m : e.modules) m->FixedStep(static_cast<float>(step));
         Time::inFixedStep_ = false;
         for (EngineModule* m : e.modules) m->DeliverNotices();

@@ -49,3 +49,18 @@ void Component::InvokeFunction(std::function<void()> call, float seconds) {
 }
 
 void Component::CancelInvoke() { RoutineScheduler::CancelInvokesOf(*this); }
+
+void Component::PauseUpdates(bool paused) {
+    if (paused == updatesPaused_) return;
+    updatesPaused_ = paused;
+    if (paused) {
+        Lifecycle::DropHook(*this, 0);
+    } else if (!(idleHooks_ & 1)) {
+        Lifecycle::RestoreHook(*this, 0);
+    }
+}
+
+void Component::HookNotOverridden(int hook) {
+    idleHooks_ |= static_cast<std::uint8_t>(1 << hook);
+    Lifecycle::DropHook(*this, hook);
+}

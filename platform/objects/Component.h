@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -70,9 +71,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // A class without its own frame hook reaches these once: the engine calls it no more.
+    virtual void Update() { HookNotOverridden(0); }
+    virtual void LateUpdate() { HookNotOverridden(1); }
+    virtual void FixedUpdate() { HookNotOverridden(2); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -86,7 +88,13 @@ protected:
     /// or FieldError to name the field as well.
     virtual void ValidateLoaded() const {}
 
+    /// Leaves this component out of the engine's Update calls (true) until it asks to be back
+    /// in (false), for one that has nothing to do until something wakes it; it keeps its place
+    /// in the order of the calls. Its other hooks are unaffected.
+    void PauseUpdates(bool paused);
+
 private:
+    void HookNotOverridden(int hook);
     friend class GameObject;
     friend class Engine;
     friend class Lifecycle;
@@ -103,4 +111,6 @@ private:
     bool destroyed_ = false;       // OnDestroy ran or is pending
     bool startedRoutine_ = false;  // it ever started a routine (the others have none to stop)
     int updateIndex_ = -1;         // position in the engine's update list
+    std::uint8_t idleHooks_ = 0;   // bit per frame hook (Update, LateUpdate, FixedUpdate) its class lacks
+    bool updatesPaused_ = false;
 };

@@ -3,10 +3,7 @@
 #include <vector>
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = ObjectTable::Slot;
 
 // Slot 0 is never used, so a zero handle is always empty.
 std::vector<Slot>& Slots() {
@@ -24,13 +21,6 @@ std::size_t g_live = 0;
 Object::Object() { ObjectTable::Add(*this); }
 Object::~Object() { ObjectTable::Remove(*this); }
 
-Object* ObjectTable::Find(std::uint32_t slot, std::uint32_t generation) {
-    auto& slots = Slots();
-    if (slot >= slots.size()) return nullptr;
-    const Slot& s = slots[slot];
-    return s.generation == generation ? s.object : nullptr;
-}
-
 std::size_t ObjectTable::LiveCount() { return g_live; }
 
 void ObjectTable::Add(Object& object) {
@@ -43,6 +33,8 @@ void ObjectTable::Add(Object& object) {
     } else {
         slot = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
+        slots_ = slots.data();
+        size_ = static_cast<std::uint32_t>(slots.size());
     }
     slots[slot].object = &object;
     object.slot_ = slot;

@@ -43,14 +43,27 @@ private:
 class ObjectTable {
 public:
     /// The object in `slot` if it still has generation `generation`, else null.
-    static Object* Find(std::uint32_t slot, std::uint32_t generation);
+    static Object* Find(std::uint32_t slot, std::uint32_t generation) {
+        // Every handle read comes here: inline, on a view of the table that needs no set-up.
+        if (slot >= size_) return nullptr;
+        const Slot& s = slots_[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
     /// Number of live objects (for tests and leak checks).
     static std::size_t LiveCount();
+
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
 
 private:
     friend class Object;
     static void Add(Object& object);
     static void Remove(Object& object);
+    // The table's storage as Add last left it; empty (all zero) before the first object.
+    static inline const Slot* slots_ = nullptr;
+    static inline std::uint32_t size_ = 0;
 };
 
 /// A handle to an object that reads as empty once the object has been destroyed.

@@ -57,6 +57,17 @@ public:
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    /// Whether the ray meets, within `maxDistance`, a collider that no dynamic rigidbody
+    /// carries (one without a rigidbody, or on a kinematic one) for which `wanted` holds, among
+    /// those Raycast would consider with the same `layerMask` and `triggers`. Only colliders of
+    /// that kind are looked at, so it costs little where a Raycast would pass many moving
+    /// bodies. Whenever Raycast's nearest hit is such a collider and `wanted` holds for it, this
+    /// is true: where it is false, that Raycast would not find one. Refuses the same input as
+    /// Raycast and readies the world for queries just as it does.
+    static bool StillColliderOnRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                   bool (*wanted)(const Collider&), int layerMask = DefaultRaycastLayers,
+                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
     /// Hands transforms changed since the last step to the world now (queries do it once per
     /// frame and step on their own).
     static void SyncTransforms();

@@ -45,9 +45,18 @@ void ParticleEffect::OnEnable() {
     LiveList<ParticleEffect>::Add(this);
 }
 void ParticleEffect::OnDisable() { LiveList<ParticleEffect>::Remove(this); }
-void ParticleEffect::Update() { Simulate(Time::deltaTime()); }
+void ParticleEffect::Update() {
+    Simulate(Time::deltaTime());
+    // With nothing to emit or show, the effect costs nothing until it plays or emits again. Only
+    // streaks use the emitter's speed, so a spot effect can lose track of where it was.
+    if (!playing_ && particles_.empty() && renderMode_ == ParticleRenderMode::Billboard) {
+        emitterPlaced_ = false;
+        PauseUpdates(true);
+    }
+}
 
 void ParticleEffect::Play() {
+    PauseUpdates(false);
     if (playing_ && emitting_) return;
     playing_ = emitting_ = true;
     playTime_ = 0.0f;
@@ -62,6 +71,7 @@ void ParticleEffect::Stop(bool clear) {
 }
 
 void ParticleEffect::Emit(int count) {
+    if (count > 0) PauseUpdates(false);
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles_; ++i) EmitOne();
 }
 

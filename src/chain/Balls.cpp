@@ -23,6 +23,19 @@ constexpr float kLargestForce = std::numeric_limits<float>::max();  // 3.4028235
 // The detached pop effect has played out well before this; nothing else would remove it.
 constexpr float kDeathEffectLifetime = 3.0f;
 
+constexpr float kTrackCheckReach = 10.0f;
+
+bool IsTrack(const Collider& collider) { return collider.GetComponent<SplineMesh>() != nullptr; }
+
+// Whether the nearest collider straight above `from` is the track's. The track stands still,
+// and most balls have none of it above them: asking first whether any still track is on the ray
+// at all spares those the full cast past the other balls.
+bool TrackAbove(const glm::vec3& from) {
+    if (!Physics::StillColliderOnRay(from, Math::Up, kTrackCheckReach, IsTrack)) return false;
+    RaycastHit hit;
+    return Physics::Raycast(from, Math::Up, kTrackCheckReach, hit) && hit.collider && IsTrack(*hit.collider);
+}
+
 std::string FloatText(float v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
@@ -84,8 +97,9 @@ void Balls::ChangeJointSpring(float normalizedSpeed, float normalizedInput) {
 
     if (!GameController::instance->inputOpen) {
         const float r = Random::value();
-        _model->RotateAround(_model->position(), -_model->forward(),
-                             (1.0f - normalizedSpeed) * _rotateAngle * r * Time::deltaTime());
+        Transform& model = *_model;
+        model.RotateAround(model.position(), -model.forward(),
+                           (1.0f - normalizedSpeed) * _rotateAngle * r * Time::deltaTime());
     }
 }
 
@@ -96,10 +110,7 @@ Routine Balls::CO_CheckUnderGround() {
             PopDeath();
             co_return;
         }
-        RaycastHit hit;
-        const bool trackAbove = Physics::Raycast(transform().position(), Math::Up, 10.0f, hit) && hit.collider &&
-                                hit.collider->GetComponent<SplineMesh>();
-        if (trackAbove) {
+        if (TrackAbove(transform().position())) {
             // Starting at 3 and popping at 2 or less: the first sighting of the track pops.
             if (--counter <= 2) {
                 PopDeath();

@@ -4,6 +4,7 @@
 #include "PhysicsFixture.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/scenes/SceneObjects.h"
 
 using Raycasts = PhysicsTest;
 
@@ -192,4 +193,66 @@ TEST_F(Raycasts, SpheresAreMetWhereTheRayEntersThem) {
         EXPECT_NEAR(glm::distance(hit.point, c.from + glm::vec3(0, c.distance, 0)), 0.0f, 1e-4f);
     }
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, 2.99f)) << "short of it";
+}
+
+namespace {
+bool IsTrack(const Collider& c) { return c.gameObject().name().rfind("Track", 0) == 0; }
+}  // namespace
+
+// The still pass looks only at colliders no dynamic body carries, whatever lies in front of them,
+// so it finds every wanted still collider that Raycast would take as its nearest hit; it sees
+// colliders made, moved and destroyed since the last step.
+TEST_F(Raycasts, StillColliderOnRayLooksAtStillCollidersOnly) {
+    GameObject& track = Box("Track", {0, 6, 0}, {4, 1, 4});
+    Sphere("Ball", {0, 3, 0}, 0.5f);  // a dynamic body in front of the track
+    Box("Wall", {10, 6, 0}, {2, 1, 2});
+    GameObject& lift = Box("TrackLift", {20, 6, 0}, {2, 1, 2});
+    lift.AddComponent<Rigidbody>().setIsKinematic(true);
+    Sphere("TrackBall", {30, 6, 0}, 0.5f);  // a dynamic body is never looked at
+    Box("TrackZone", {40, 6, 0}, {2, 1, 2}, true);
+    Steps(1);
+
+    struct Case {
+        const char* what;
+        glm::vec3 from;
+        float reach;
+        QueryTriggerInteraction triggers;
+        bool expected;
+    };
+    using Q = QueryTriggerInteraction;
+    const std::vector<Case> cases = {
+        {"behind a moving body", {0, 0, 0}, 10, Q::UseGlobal, true},
+        {"out of reach", {0, 0, 0}, 5, Q::UseGlobal, false},
+        {"not wanted", {10, 0, 0}, 10, Q::UseGlobal, false},
+        {"kinematic", {20, 0, 0}, 10, Q::UseGlobal, true},
+        {"dynamic", {30, 0, 0}, 10, Q::UseGlobal, false},
+        {"a trigger", {40, 0, 0}, 10, Q::UseGlobal, true},
+        {"a trigger, left out", {40, 0, 0}, 10, Q::Ignore, false},
+        {"above it all", {0, 7, 0}, 10, Q::UseGlobal, false},
+    };
+    auto check = [](const Case& c) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(
+            Physics::StillColliderOnRay(c.from, {0, 1, 0}, c.reach, IsTrack, Physics::DefaultRaycastLayers, c.triggers),
+            c.expected);
+        RaycastHit hit;
+        if (Physics::Raycast(c.from, {0, 1, 0}, c.reach, hit, Physics::DefaultRaycastLayers, c.triggers) &&
+            IsTrack(*hit.collider) && !(hit.rigidbody && !hit.rigidbody->isKinematic())) {
+            EXPECT_TRUE(c.expected) << "Raycast's nearest hit is a wanted still collider";
+        }
+    };
+    for (const Case& c : cases) check(c);
+
+    Destroy(track);
+    lift.transform().setPosition({50, 6, 0});
+    Box("TrackNew", {60, 6, 0}, {2, 1, 2});  // not stepped yet
+    Steps(1);
+    Box("TrackNewer", {70, 6, 0}, {2, 1, 2});
+    for (const Case& c : std::vector<Case>{{"destroyed", {0, 0, 0}, 10, Q::UseGlobal, false},
+                                           {"moved away", {20, 0, 0}, 10, Q::UseGlobal, false},
+                                           {"moved here", {50, 0, 0}, 10, Q::UseGlobal, true},
+                                           {"made", {60, 0, 0}, 10, Q::UseGlobal, true},
+                                           {"made since the step", {70, 0, 0}, 10, Q::UseGlobal, true}})
+        check(c);
+    EXPECT_FALSE(Physics::StillColliderOnRay({0, 0, 0}, {0, 0, 0}, 10, IsTrack)) << "a zero direction";
 }

@@ -140,3 +140,57 @@ TEST_F(Lifecycle, HandlesOfDestroyedComponentsReadEmptyAndThrowOnUse) {
     Engine::Step(0.02);
     EXPECT_FALSE(delayed);
 }
+
+namespace {
+// Logs each Update and LateUpdate with the frame number; pauses its Update after each one.
+class Napper : public Component {
+public:
+    void Wake() { PauseUpdates(false); }
+
+protected:
+    void Update() override {
+        g_calls.push_back("nap " + std::to_string(Time::frameCount()));
+        PauseUpdates(true);
+    }
+    void LateUpdate() override { g_calls.push_back("late " + std::to_string(Time::frameCount())); }
+};
+
+// Logs each Update; wakes its target in frame `at`.
+class Alarm : public Component {
+public:
+    std::string tag;
+    Ref<Napper> target;
+    int at = 0;
+
+protected:
+    void Update() override {
+        g_calls.push_back(tag + " " + std::to_string(Time::frameCount()));
+        if (Time::frameCount() == at) target->Wake();
+    }
+};
+}  // namespace
+
+// A paused Update keeps the component's place: woken by a component before it in the frame, it
+// runs in that frame; woken by one after it, from the next. Its LateUpdate goes on meanwhile,
+// and places survive the removal of a destroyed component before it.
+TEST_F(Lifecycle, APausedUpdateComesBackInItsPlace) {
+    GameObject& first = GameObject::Create("First");
+    Alarm& early = first.AddComponent<Alarm>();
+    GameObject& middle = GameObject::Create("Middle");
+    Napper& napper = middle.AddComponent<Napper>();
+    Alarm& late = GameObject::Create("Last").AddComponent<Alarm>();
+    early.tag = "before", early.target = &napper, early.at = 3;
+    late.tag = "after", late.target = &napper, late.at = 5;
+
+    for (int i = 0; i < 4; ++i) Engine::Step(0.02);
+    DestroyImmediate(first);
+    for (int i = 0; i < 2; ++i) Engine::Step(0.02);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{
+                           "before 1", "nap 1",   "after 1", "late 1",  //
+                           "before 2", "after 2", "late 2",             //
+                           "before 3", "nap 3",   "after 3", "late 3",  //
+                           "before 4", "after 4", "late 4",             //
+                           "after 5",  "late 5",                        // woken after its place
+                           "nap 6",    "after 6", "late 6",
+                       }));
+}

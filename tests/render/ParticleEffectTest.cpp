@@ -63,9 +63,18 @@ TEST_F(ParticleEffects, StopLetsLiveParticlesFinishAndThenTheEffectEnds) {
     Frames(20);
     EXPECT_FALSE(fx.isAlive());
 
+    Frames(20);  // idle for a while
     fx.Play();
     fx.Play();  // already playing: no second burst
     EXPECT_EQ(fx.particleCount(), 4);
+    fx.Stop();
+    Frames(20);
+    EXPECT_FALSE(fx.isAlive()) << "an effect played again is simulated again";
+    fx.Emit(2);
+    Frames(20);
+    EXPECT_FALSE(fx.isAlive()) << "so are particles emitted while it is idle";
+
+    fx.Play();
     fx.Stop(/*clear=*/true);
     EXPECT_FALSE(fx.isAlive());
 }

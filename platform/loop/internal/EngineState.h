@@ -25,6 +25,15 @@ struct EngineState {
     std::unique_ptr<Scene> persistent;
     std::vector<Scene*> loaded;
     std::vector<Component*> components;  // awake components; null where one was destroyed
+    std::size_t componentHoles = 0;
+    // For each frame hook (Update, LateUpdate, FixedUpdate): the places in `components`, in
+    // order, of the components that may have something to do in it; left out are those whose
+    // class has no such hook and those that paused it. A place dropped since the last
+    // compaction reads as ~place, so the list stays sorted.
+    std::vector<int> hooked[3];
+    std::size_t hookedHoles = 0;
+    std::size_t* hookCursor[3] = {nullptr, nullptr, nullptr};  // where a pass over a list is
+    std::vector<int> remap;                                    // room for compaction
     std::vector<Component*> pendingStart;
     std::vector<Ref<Object>> destroyQueue;
     std::vector<DelayedDestroy> delayedDestroys;

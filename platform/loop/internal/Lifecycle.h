@@ -44,9 +44,14 @@ public:
     static void CompactComponents();
     static void BroadcastQuit();
 
+    /// Takes `component` out of the list of frame hook `hook` (0 Update, 1 LateUpdate, 2
+    /// FixedUpdate), or puts it back in its place.
+    static void DropHook(Component& component, int hook);
+    static void RestoreHook(Component& component, int hook);
+
 private:
     template <class Hook>
-    static void ForEachLive(Hook hook);
+    static void ForEachHooked(int list, Hook hook);
     static void Forget(Component& c);
     static void RunOnDestroy(GameObject& object);
 };

@@ -1,4 +1,4 @@
-// Ray casts against every collider in the world.
+// Ray casts against every collider in the world, or against those no dynamic body moves.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cmath>
@@ -81,10 +81,10 @@ bool RayEntersSphere(const btVector3& from, const btVector3& unit, btScalar leng
     return true;
 }
 
-// Bullet's ray walk over the broadphase, with spheres tested exactly and everything else by
-// Bullet's own single-object test.
-struct RayWalk final : btBroadphaseRayCallback {
-    RayWalk(const btVector3& from, const btVector3& to, NearestHit& result) : from(from), to(to), result(result) {
+// A ray as the walks over the broadphase see it, tested against one object at a time: spheres
+// exactly, everything else by Bullet's own single-object test.
+struct RayWalk : btBroadphaseRayCallback {
+    RayWalk(const btVector3& from, const btVector3& to) : from(from), to(to) {
         fromPose.setIdentity();
         fromPose.setOrigin(from);
         toPose.setIdentity();
@@ -99,14 +99,12 @@ struct RayWalk final : btBroadphaseRayCallback {
         m_lambda_max = length;
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (result.m_closestHitFraction == btScalar(0)) return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    // Reports to `result` where the ray meets `object`, if nearer than its nearest hit so far.
+    void Test(btCollisionObject* object, NearestHit& result) const {
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
             btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
-            return true;
+            return;
         }
         btScalar fraction;
         btVector3 normal;
@@ -116,12 +114,25 @@ struct RayWalk final : btBroadphaseRayCallback {
             btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
             result.addSingleResult(hit, true);
         }
-        return true;
     }
 
     btVector3 from, to, unit;
     btScalar length = 0;
     btTransform fromPose, toPose;
+};
+
+// Bullet's walk over the broadphase, keeping the nearest hit.
+struct NearestWalk final : RayWalk {
+    NearestWalk(const btVector3& from, const btVector3& to, NearestHit& result) : RayWalk(from, to), result(result) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        Test(object, result);
+        return true;
+    }
+
     NearestHit& result;
 };
 
@@ -130,7 +141,7 @@ struct RayWalk final : btBroadphaseRayCallback {
 // hit so far. Only a strictly nearer hit replaces the one held, and nothing in a node lies nearer
 // than where the ray enters it, so the hit is the one the full walk finds, ties included; the
 // slack keeps rounding from cutting a node whose surface lies on the nearest hit.
-void WalkTree(const btDbvt& tree, RayWalk& walk, std::vector<const btDbvtNode*>& stack) {
+void WalkTree(const btDbvt& tree, NearestWalk& walk, std::vector<const btDbvtNode*>& stack) {
     if (!tree.m_root) return;
     const btScalar slack = btScalar(1e-4) * (walk.length + 1);
     stack.clear();
@@ -153,30 +164,64 @@ void WalkTree(const btDbvt& tree, RayWalk& walk, std::vector<const btDbvtNode*>&
 
 // The ray against the world's broadphase: its moving objects, then its resting ones, as Bullet
 // walks them.
-void WalkBroadphase(btBroadphaseInterface& broadphase, RayWalk& walk) {
+void WalkBroadphase(btBroadphaseInterface& broadphase, NearestWalk& walk) {
     static std::vector<const btDbvtNode*> stack;  // room kept between rays
     auto& trees = static_cast<btDbvtBroadphase&>(broadphase).m_sets;
     WalkTree(trees[0], walk, stack);
     WalkTree(trees[1], walk, stack);
 }
+
+// A walk over the still objects that stops at the first one the ray meets whose collider is
+// wanted. Each object is tested on its own, as if it were the only one, so what it finds does
+// not depend on the order of the walk.
+struct WantedWalk final : RayWalk {
+    WantedWalk(const btVector3& from, const btVector3& to, int mask, bool hitTriggers, bool (*wanted)(const Collider&))
+        : RayWalk(from, to), mask(mask), hitTriggers(hitTriggers), wanted(wanted) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (found) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        NearestHit alone(mask, hitTriggers);
+        if (!alone.needsCollision(object->getBroadphaseHandle())) return true;
+        Test(object, alone);
+        found = alone.collider && wanted(*alone.collider->owner);
+        return !found;
+    }
+
+    int mask;
+    bool hitTriggers;
+    bool (*wanted)(const Collider&);
+    bool found = false;
+};
+
+// The checks every ray query makes of its input; false: the ray hits nothing.
+bool UsableRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, glm::vec3& unit,
+               float& distance) {
+    if (!bt::Finite(origin) || !bt::Finite(direction) || std::isnan(maxDistance) || !(maxDistance > 0.0f)) return false;
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !std::isfinite(length)) return false;  // a zero direction hits nothing
+    distance = std::min(maxDistance, kLongestRay);
+    unit = direction / length;
+    return true;
+}
+
+bool HitsTriggers(const PhysicsWorld& world, QueryTriggerInteraction triggers) {
+    return triggers == QueryTriggerInteraction::Collide ||
+           (triggers == QueryTriggerInteraction::UseGlobal && world.queriesHitTriggers);
+}
 }  // namespace
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                       int layerMask, QueryTriggerInteraction triggers) {
-    if (!bt::Finite(origin) || !bt::Finite(direction) || std::isnan(maxDistance) || !(maxDistance > 0.0f)) return false;
-    const float length = glm::length(direction);
-    if (!(length > 1e-12f) || !std::isfinite(length)) return false;  // a zero direction hits nothing
-    const float distance = std::min(maxDistance, kLongestRay);
-    const glm::vec3 unit = direction / length;
-
+    glm::vec3 unit;
+    float distance;
+    if (!UsableRay(origin, direction, maxDistance, unit, distance)) return false;
     PhysicsWorld& world = PhysicsWorld::Get();
     world.PrepareQuery();
-    const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                             (triggers == QueryTriggerInteraction::UseGlobal && world.queriesHitTriggers);
-    NearestHit result(layerMask, hitTriggers);
+    NearestHit result(layerMask, HitsTriggers(world, triggers));
     const btVector3 from = bt::V(origin);
     const btVector3 to = bt::V(origin + unit * distance);
-    RayWalk walk(from, to, result);
+    NearestWalk walk(from, to, result);
     WalkBroadphase(*world.dynamics().getBroadphase(), walk);
     if (!result.collider) return false;
     hit.collider = result.collider->owner;
@@ -185,6 +230,20 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     hit.point = origin + unit * hit.distance;
     hit.normal = Math::Normalized(bt::V(result.normal));
     return true;
+}
+
+bool Physics::StillColliderOnRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                 bool (*wanted)(const Collider&), int layerMask, QueryTriggerInteraction triggers) {
+    glm::vec3 unit;
+    float distance;
+    if (!UsableRay(origin, direction, maxDistance, unit, distance) || !wanted) return false;
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.PrepareQuery();
+    const btVector3 from = bt::V(origin);
+    const btVector3 to = bt::V(origin + unit * distance);
+    WantedWalk walk(from, to, layerMask, HitsTriggers(world, triggers), wanted);
+    world.dynamics().RayTestStill(from, to, walk);
+    return walk.found;
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,

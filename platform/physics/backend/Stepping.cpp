@@ -67,6 +67,7 @@ void PhysicsWorld::PrepareQuery() {
     queryStampStep_ = totals_.steps;
     PullTransforms();
     dynamics_->updateAabbs();
+    dynamics_->RefreshStillBounds();
 }
 
 void PhysicsWorld::Simulate(float dt) {

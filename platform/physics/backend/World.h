@@ -219,12 +219,42 @@ public:
     void addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) override;
     void removeConstraint(btTypedConstraint* constraint) override;
 
+    // Bullet's, noting when an object that no dynamic body moves comes or goes.
+    void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::DefaultFilter,
+                            int mask = btBroadphaseProxy::AllFilter) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    /// For removals that go past the overrides above.
+    void NoteRemoval(const btCollisionObject& object);
+
+    /// Walks the objects that no dynamic body moves (static colliders, kinematic bodies,
+    /// triggers that follow no dynamic body) whose bounds the segment from..to meets, in a tree
+    /// of their own: a ray that only cares for those passes no ball. The bounds are those the
+    /// broadphase holds, as of the last RefreshStillBounds.
+    void RayTestStill(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback);
+    /// Brings the tree's bounds to the broadphase's (after a bounds refresh); nothing until the
+    /// first RayTestStill.
+    void RefreshStillBounds();
+
 protected:
     void createPredictiveContacts(btScalar dt) override;
     void integrateTransforms(btScalar dt) override;
 
 private:
+    /// Whether the object is one RayTestStill looks at.
+    static bool IsStill(const btCollisionObject& object);
+    /// Could the object be one RayTestStill looks at (for objects on their way out).
+    static bool MayBeStill(const btCollisionObject& object);
+    void RebuildStill();
+
     btManifoldArray manifolds_;  // room kept between sweeps
+    btDbvt still_;               // leaves: the still objects, with the broadphase's bounds
+    std::vector<btDbvtNode*> stillLeaves_;
+    btAlignedObjectArray<const btDbvtNode*> stillStack_;
+    bool stillUsed_ = false;  // kept up to date once asked for
+    bool stillStale_ = true;  // objects came or went since the tree was built
 };
 
 /// A fast body is swept when a step carries it further than this share of its inner radius;
