@@ -9,7 +9,8 @@ BALLCHAIN_COMPONENT(PlinkoStick);
 void PlinkoStick::Reflect(Fields<PlinkoStick>& f) {
     f.Field("_meshRenderer", &PlinkoStick::_meshRenderer)
         .Field("_defaultColor", &PlinkoStick::_defaultColor)
-        .Field("_transitionColor", &PlinkoStick::_transitionColor);
+        .Field("_transitionColor", &PlinkoStick::_transitionColor)
+        .Field("_look", &PlinkoStick::_look);
 }
 
 void PlinkoStick::ValidateLoaded() const {
@@ -33,10 +34,10 @@ void PlinkoStick::ColorBlink() {
     current = StartCoroutine(Blink());
 }
 
-// The punch plays on the stick's look, the renderer's object. With the look on a child of its
-// own the collider keeps its size: a collider that swelled with the punch would close around a
-// ball beside it and push it out through the far side, as if the ball had passed through.
-Transform& PlinkoStick::look() const { return _meshRenderer->transform(); }
+// With the look on a child of its own the punch leaves the collider its size: a collider that
+// swelled with the punch would close around a ball beside it and push it out through the far
+// side, as if the ball had passed through.
+Transform& PlinkoStick::look() const { return _look ? *_look : transform(); }
 
 Routine PlinkoStick::Blink() {
     Transform& punched = look();

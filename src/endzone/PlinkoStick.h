@@ -9,14 +9,14 @@
 
 /// A peg of the board: anything that hits it (or the E key) makes it punch its scale and flash,
 /// then fade back to its resting colour. Each stick colours its own copy of the material. The
-/// punch scales the renderer's object (`_meshRenderer`): a look on a child of the stick
-/// leaves the stick's collider its size.
+/// punch scales `_look`, a child that carries the stick's look, so that the stick's collider
+/// keeps its size; without one it scales the stick itself.
 class PlinkoStick final : public Component {
 public:
     static void Reflect(Fields<PlinkoStick>& f);
 
     Material* material() const { return _material.get(); }
-    /// The transform the punch scales: the renderer's.
+    /// The transform the punch scales: `_look`, or the stick's own.
     Transform& look() const;
 
 protected:
@@ -31,6 +31,7 @@ private:
 
     Ref<Material> _material;
     Ref<MeshRenderer> _meshRenderer;
+    Ref<Transform> _look;  // optional
     Color _defaultColor = Color::White();
     Color _transitionColor = Color::White();
     glm::vec3 _cachedScale{1.0f};
