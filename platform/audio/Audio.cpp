@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -20,7 +21,9 @@ struct State {
     std::unique_ptr<Mixer> mixer;
     std::function<void(const AudioOutput::Call&)> listener;
     bool muted = false;
-    VoiceId nextFakeVoice = 1;  // ids handed out while no mixer listens, for the listener
+    bool startedMuted = false;
+    std::function<void()> openOnUnmute;  // the device a run started muted put off
+    VoiceId nextFakeVoice = 1;           // ids handed out while no mixer listens, for the listener
 };
 
 State& S() {
@@ -102,11 +105,18 @@ void Audio::Stop(VoiceId voice) {
 
 void Audio::SetMuted(bool muted) {
     State& s = S();
+    if (!muted && s.startedMuted) {
+        s.startedMuted = false;
+        s.muted = false;  // the mixer the device attaches takes it up
+        // Taken out before the call: opening reaches this state again (Attach).
+        if (std::function<void()> open = std::exchange(s.openOnUnmute, nullptr)) open();
+    }
     s.muted = muted;
     if (s.mixer) s.mixer->SetMuted(muted);
 }
 
 bool Audio::muted() { return S().muted; }
+bool Audio::startedMuted() { return S().startedMuted; }
 bool Audio::hasOutput() { return S().mixer != nullptr; }
 
 Mixer& AudioOutput::Attach(int sampleRate) {
@@ -117,5 +127,15 @@ Mixer& AudioOutput::Attach(int sampleRate) {
 }
 
 void AudioOutput::Detach() { S().mixer.reset(); }
+
+void AudioOutput::StartMuted(std::function<void()> openDevice) {
+    State& s = S();
+    s.startedMuted = true;
+    s.openOnUnmute = std::move(openDevice);
+    s.muted = true;
+    if (s.mixer) s.mixer->SetMuted(true);
+}
+
+void AudioOutput::DropPendingOpen() { S().openOnUnmute = nullptr; }
 Mixer* AudioOutput::mixer() { return S().mixer.get(); }
 void AudioOutput::SetListener(std::function<void(const Call&)> listener) { S().listener = std::move(listener); }

@@ -34,9 +34,13 @@ public:
     static void Set(VoiceId voice, float gain, float pitch);
     static void Stop(VoiceId voice);
 
-    /// Silences everything (or brings it back) without stopping the voices.
+    /// Silences everything (or brings it back) without stopping the voices. Bringing sound back
+    /// in a run that started muted first opens the device that run put off (--mute).
     static void SetMuted(bool muted);
     static bool muted();
+    /// Whether the run started muted (--mute) and nothing has brought sound back since: the
+    /// player's stored choice leaves such a run muted.
+    static bool startedMuted();
     /// Whether a device (or the --audio-wav recorder) takes the mix: false when nothing is heard.
     static bool hasOutput();
 };

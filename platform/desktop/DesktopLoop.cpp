@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "platform/Log.h"
@@ -10,6 +11,7 @@
 #include "platform/app/InputDriver.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/SceneWatch.h"
+#include "platform/audio/internal/AudioOutput.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/Multisampling.h"
@@ -31,19 +33,32 @@ int Refuse(const std::string& reason) {
     return 1;
 }
 
-// A screenshot run is a capture, not play: it opens no device either.
-void OpenSound(SdlAudio& audio, const AppOptions& options) {
+void OpenDevice(SdlAudio& audio) {
     std::string error;
+    if (audio.Open(error))
+        Log::Info("sound: " + audio.description());
+    else
+        Log::Warning("sound: " + error + "; the game plays on without sound");
+}
+
+// --mute starts the run muted and puts the device off until the player's sound button brings
+// sound back; a screenshot run (a capture, not play) and an --audio-wav run never open one.
+void StartMuted(SdlAudio& audio, const AppOptions& options) {
+    if (!options.mute) return;
+    std::function<void()> open;
+    if (!options.screenshot && !options.audioWav) open = [&audio] { OpenDevice(audio); };
+    AudioOutput::StartMuted(std::move(open));
+}
+
+void OpenSound(SdlAudio& audio, const AppOptions& options) {
     if (options.mute)
         Log::Info("sound: off (--mute)");
     else if (options.audioWav)
         Log::Info("sound: rendered to " + *options.audioWav);
     else if (options.screenshot)
         Log::Info("sound: off (--screenshot)");
-    else if (audio.Open(error))
-        Log::Info("sound: " + audio.description());
     else
-        Log::Warning("sound: " + error + "; the game plays on without sound");
+        OpenDevice(audio);
 }
 
 // --msaa wins; a screenshot keeps 4x (the pictures show what a phone's graphics processor
@@ -107,6 +122,10 @@ int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
         Log::Error("input script: " + error);
         return 2;
     }
+    StartMuted(d.audio, options);  // before the game (and its loading) reads the stored choice
+    struct ForgetOpen {
+        ~ForgetOpen() { AudioOutput::DropPendingOpen(); }
+    } forgetOpen;
 
     // While SDL loads the GL driver and opens the window (tens of milliseconds, most of them
     // spent loading libraries), the renderer reads its fonts and the game loads its data on

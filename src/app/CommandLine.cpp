@@ -85,7 +85,8 @@ Plays the game in a window, or without one with --headless.
                         default 4 on a graphics processor, 0 on a software renderer, and 4 for
                         --screenshot
   --debug-draw          draw debug lines and spheres
-  --mute                no sound: the window opens no audio device (headless runs never do)
+  --mute                start muted: the window opens no audio device until the in-game
+                        sound button turns sound on (headless runs never open one)
   --audio-wav FILE      render the game's sound in step with the run (window or headless)
                         and write it to FILE as a 16-bit mono WAV at the end, instead of
                         playing it on a device

@@ -49,7 +49,9 @@ State& Current() {
     }
     if (!s.prefsRead) {
         s.prefsRead = true;
-        Audio::SetMuted(PlayerPrefs::GetInt(SoundCues::kMutedKey, 0) != 0);
+        // A run started muted (--mute) stays muted, whatever the stored choice, until the
+        // player's button brings sound back.
+        if (!Audio::startedMuted()) Audio::SetMuted(PlayerPrefs::GetInt(SoundCues::kMutedKey, 0) != 0);
     }
     return s;
 }

@@ -7,7 +7,8 @@
 /// is, so fifty balls popping at once are a burst of a few pops, never fifty at full level.
 /// Pops and peg ticks vary their pitch a little; the variation has a generator of its own, so
 /// sound never changes the game's random sequence. The player's mute choice is read from the
-/// preference store on first use.
+/// preference store on first use, except in a run started muted (--mute), which stays muted
+/// until the player unmutes it.
 namespace SoundCues {
 /// The preference key of the mute choice (1: muted).
 inline constexpr const char* kMutedKey = "SoundMuted";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "ProgramRun.h"
 #include "support/TempDir.h"
@@ -28,4 +29,38 @@ TEST(SoundDevice, MuteOpensNoneAndAMissingDeviceIsOneWarningNotAFailure) {
             << "one line about sound: " << run.output;
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "w.wav"));
+}
+
+// --mute puts the device off, and the settings menu's note button opens it when it turns
+// sound on; a screenshot run taking the same taps turns sound on but opens none.
+TEST(SoundDevice, UnderMuteTheNoteButtonOpensTheDevice) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
+    TempDir dir;
+    // The gear, then the note below it, on a 270x480 window (pixels from the bottom left).
+    // The window's run goes by the real clock: the taps come again, in case the level was not
+    // up yet; once open, the device stays open whatever later taps do.
+    const auto taps = [&](const std::string& name, std::initializer_list<double> at) {
+        const std::filesystem::path file = dir / name;
+        std::ofstream out(file);
+        for (const double t : at) out << "tap " << t << " 23 456\ntap " << t + 0.5 << " 23 409\n";
+        return file.string();
+    };
+    struct Case {
+        std::vector<std::string> args;
+        bool opens;
+    } cases[] = {
+        {{"--input", taps("live.txt", {4, 8, 12}), "--seconds", "14"}, true},
+        {{"--input", taps("shot.txt", {3}), "--frames", "240", "--screenshot", (dir / "shot.png").string()}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opens ? "window" : "screenshot");
+        std::vector<std::string> args = {
+            "--assets", BALLCHAIN_ASSET_DIR, "--data-dir", (dir / "data").string(), "--level", "4", "--mute", "--size",
+            "270x480"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramResult run = RunProgram(args, true, {"SDL_AUDIODRIVER=dummy"});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("sound: off (--mute)"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("channels (dummy)") != std::string::npos, c.opens) << run.output;
+    }
 }

@@ -219,3 +219,38 @@ TEST(SoundFields, ValuesTheMixerCannotUseAreRefusedByField) {
         EXPECT_TRUE(lines.Contains(c.message)) << lines.Text();
     }
 }
+
+// --mute: the run starts muted whatever the stored choice, with its device put off, and the
+// note button opens that device when it turns sound on. A run not started muted opens none.
+TEST(MutedStart, TheSoundButtonOpensTheDeviceTheRunPutOff) {
+    for (const bool startedMuted : {true, false}) {
+        SCOPED_TRACE(startedMuted ? "started muted" : "a plain headless run");
+        PieceFixture rig;
+        int opened = 0;
+        if (startedMuted)
+            AudioOutput::StartMuted([&] {
+                ++opened;
+                AudioOutput::Attach(SoundBank::kSampleRate);
+            });
+        ASSERT_TRUE(rig.LoadRig());  // the stored choice: sound on
+        rig.game.Frames(2);
+        const std::string menu = "GameCanvas/InGameCanvas/Free/Buttons/SettingsTab/Menu/";
+        Button& note = *rig.Find(menu + "Sound")->GetComponent<Button>();
+        EXPECT_EQ(Audio::muted(), startedMuted);
+        EXPECT_EQ(rig.Find(menu + "Sound/MutedMark")->activeSelf(), startedMuted) << "the button shows it";
+        EXPECT_FALSE(Audio::hasOutput());
+
+        note.onClick.Invoke();
+        EXPECT_EQ(Audio::muted(), !startedMuted);
+        EXPECT_EQ(opened, startedMuted ? 1 : 0);
+        EXPECT_EQ(Audio::hasOutput(), startedMuted);
+        if (startedMuted) {
+            EXPECT_NE(SoundCues::Play(Cue::Gate), 0u) << "and sound plays";
+        }
+        note.onClick.Invoke();
+        note.onClick.Invoke();
+        EXPECT_EQ(opened, startedMuted ? 1 : 0) << "opened once";
+        AudioOutput::Detach();
+        Audio::SetMuted(false);
+    }
+}

@@ -19,6 +19,14 @@ void Detach();
 /// The attached mixer, or null.
 Mixer* mixer();
 
+/// Starts the run muted whatever the player's stored choice, with no device open yet (--mute).
+/// The first Audio::SetMuted(false) then calls `openDevice` once, before it unmutes, so the
+/// sound the player asks for has somewhere to play. Empty `openDevice`: nothing to open (a
+/// screenshot or --audio-wav run).
+void StartMuted(std::function<void()> openDevice);
+/// Forgets a device open that StartMuted put off, unused (the device's owner is going).
+void DropPendingOpen();
+
 /// What the game asked of the audio system, reported as it happens (with or without a mixer).
 struct Call {
     enum Kind { Play, Loop, Set, Stop } kind;
