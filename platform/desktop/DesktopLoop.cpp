@@ -186,15 +186,13 @@ int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
         if (options.inputDriver) DriveInput(*options.inputDriver, step);
         if (watch) watch->Poll(step);
         StepGame(step);
-        if (frame == 1)
-            if (d.renderer->drewThisFrame()) {
-                int pw = 0, ph = 0;
-                d.window.DrawableSize(pw, ph);
-                d.renderer->targets().Present(pw, ph);
-                if (frame == 1) d.window.Swap();
-                if (frame == 1)
-                    if (!presented) StampFirstFrame();
-            }
+        if (d.renderer->drewThisFrame()) {
+            int pw = 0, ph = 0;
+            d.window.DrawableSize(pw, ph);
+            d.renderer->targets().Present(pw, ph);
+            d.window.Swap();
+            if (!presented) StampFirstFrame();
+        }
         // The sound device opens once the first frame is up: finding one can take a tenth of a
         // second (a desktop with no sound server), which the window would otherwise wait for.
         if (!presented && (d.renderer->drewThisFrame() || frame >= 2)) {
