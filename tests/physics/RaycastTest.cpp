@@ -256,3 +256,28 @@ TEST_F(Raycasts, StillColliderOnRayLooksAtStillCollidersOnly) {
         check(c);
     EXPECT_FALSE(Physics::StillColliderOnRay({0, 0, 0}, {0, 0, 0}, 10, IsTrack)) << "a zero direction";
 }
+
+TEST_F(Raycasts, TheNearestOfManyAlongTheRayWinsWhateverTheMaskLeavesOut) {
+    // A column of spheres and boxes on layers 5 and 6, every 2 m from y = 2 to 80.
+    for (int i = 1; i <= 40; ++i) {
+        GameObject& g = i % 3 == 0 ? Box("B" + std::to_string(i), {0, 2.0f * i, 0}, {1, 1, 1})
+                                   : Sphere("S" + std::to_string(i), {0, 2.0f * i, 0}, 0.5f, i % 2 == 0);
+        g.setLayer(i % 2 == 0 ? 5 : 6);
+    }
+    struct Case {
+        float fromY, dirY;
+        int mask;
+        float expected;  // distance to the nearest hit, 0 for none
+    };
+    for (const Case& c :
+         {Case{0, 1, -1, 1.5f}, Case{0, 1, 1 << 5, 3.5f}, Case{0, 1, 1 << 6, 1.5f}, Case{81, -1, -1, 0.5f},
+          Case{81, -1, 1 << 6, 2.5f}, Case{41, 1, 1 << 5, 2.5f}, Case{41, -1, 1 << 6, 2.5f}, Case{0, 1, 1 << 7, 0}}) {
+        SCOPED_TRACE(testing::Message() << "from y " << c.fromY << " dir " << c.dirY << " mask " << c.mask);
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, c.fromY, 0}, {0, c.dirY, 0}, 200.0f, hit, c.mask);
+        ASSERT_EQ(found, c.expected > 0);
+        if (found) {
+            EXPECT_NEAR(hit.distance, c.expected, 1e-4f);
+        }
+    }
+}
