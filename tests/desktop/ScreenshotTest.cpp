@@ -163,6 +163,13 @@ TEST(Screenshot, FontAtlasFromCacheAndOnDemandMatchesTheFullBake) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+// Every drawn frame reaches the window, not only the first (the program's sky changes after it).
+TEST(Screenshot, TheWindowShowsTheLastDrawnFrame) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
+    const ProgramResult run = RunProgram({}, true, {}, BALLCHAIN_PRESENT_CHECK);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 // The interface of the showcase fixture (canvas made for 1080 x 1920, so half size on screen)
 // lands where its anchors put it, in its colours, with its text drawn.
 TEST(Screenshot, InterfaceIsDrawnWhereItsAnchorsPlaceIt) {

@@ -18,3 +18,10 @@ add_executable(font_atlas_check ${dir}/programs/FontAtlasCheck.cpp)
 target_link_libraries(font_atlas_check PRIVATE ballchain_desktop ballchain_platform ballchain_warnings)
 add_dependencies(test_desktop font_atlas_check)
 target_compile_definitions(test_desktop PRIVATE BALLCHAIN_FONT_ATLAS_CHECK="$<TARGET_FILE:font_atlas_check>")
+
+# A small program that runs the desktop loop and reads back what the window shows.
+add_executable(present_check ${dir}/programs/PresentCheck.cpp ${dir}/programs/WindowPixel.cpp)
+target_link_libraries(present_check PRIVATE ballchain_desktop "$<LINK_LIBRARY:WHOLE_ARCHIVE,ballchain_platform>"
+    ballchain_engine_internals ballchain_warnings X11)
+add_dependencies(test_desktop present_check)
+target_compile_definitions(test_desktop PRIVATE BALLCHAIN_PRESENT_CHECK="$<TARGET_FILE:present_check>")
