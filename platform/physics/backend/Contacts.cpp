@@ -290,6 +290,15 @@ void PhysicsWorld::Deliver() {
         if (target) {
             receivers.clear();
             for (const auto& c : target->components()) receivers.emplace_back(c.get());
+            if (n.kind == Notice::CollisionEnter && n.other) {
+                // Handlers get the points in one reused list (the notice is transient), filled
+                // once for all of them: they see it as const.
+                collision.collider = n.collision.collider;
+                collision.rigidbody = n.collision.rigidbody;
+                collision.relativeVelocity = n.collision.relativeVelocity;
+                collision.contacts.assign(contacts.begin() + n.firstContact,
+                                          contacts.begin() + n.firstContact + n.contactCount);
+            }
             for (const Ref<Component>& ref : receivers) {
                 Component* c = ref.get();
                 if (!c || !c->isActiveAndEnabled()) continue;
@@ -304,12 +313,6 @@ void PhysicsWorld::Deliver() {
                         break;
                     case Notice::CollisionEnter:
                         if (!n.other) break;
-                        // Handlers get the points in one reused list (the notice is transient).
-                        collision.collider = n.collision.collider;
-                        collision.rigidbody = n.collision.rigidbody;
-                        collision.relativeVelocity = n.collision.relativeVelocity;
-                        collision.contacts.assign(contacts.begin() + n.firstContact,
-                                                  contacts.begin() + n.firstContact + n.contactCount);
                         Engine::Guard(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
                         break;
                     case Notice::JointBreak:
