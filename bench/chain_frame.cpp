@@ -168,8 +168,14 @@ void BM_StateDigest(benchmark::State& state) {
 void ChainLengths(benchmark::internal::Benchmark* b) {
     b->Arg(10)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
-BENCHMARK(BM_ChainFrame)->Apply(ChainLengths);
-BENCHMARK(BM_RawPhysics)->Apply(ChainLengths);
+// A frame's cost depends on where the chain is on its loop: both run the same 1 000 frames from
+// the same start, so that builds of different speed still compare frame for frame.
+void SameFrames(benchmark::internal::Benchmark* b) {
+    ChainLengths(b);
+    b->Iterations(1000);
+}
+BENCHMARK(BM_ChainFrame)->Apply(SameFrames);
+BENCHMARK(BM_RawPhysics)->Apply(SameFrames);
 // The rig level and levels 2 and 3 of the build list.
 BENCHMARK(BM_LevelFrame)->Arg(2)->Arg(3)->Arg(4)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateDigest)->Apply(ChainLengths);
