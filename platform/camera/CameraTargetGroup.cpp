@@ -18,8 +18,9 @@ void CameraTargetGroup::AddMember(Transform& target, float weight, float radius)
 void CameraTargetGroup::RemoveMember(Transform& target) {
     const int index = FindMember(target);
     if (index < 0) return;
+    places_.erase(target.instanceId());
     members_.erase(members_.begin() + index);
-    placesValid_ = false;  // the members after it moved up
+    Renumber(index);  // the members after it moved up
 }
 
 int CameraTargetGroup::FindMember(const Transform& target) const {
@@ -27,6 +28,20 @@ int CameraTargetGroup::FindMember(const Transform& target) const {
     const auto it = places_.find(target.instanceId());
     if (it == places_.end() || !members_[it->second].target.Names(target)) return -1;
     return static_cast<int>(it->second);
+}
+
+// Members from `from` on may have moved to lower places: each live target's first place is
+// brought down to where it is now listed. Entries are updated, not made again, so a chain
+// that loses balls every frame allocates nothing here.
+void CameraTargetGroup::Renumber(std::size_t from) {
+    if (!placesValid_) return;  // built afresh on the next look-up
+    for (std::size_t i = from; i < members_.size(); ++i) {
+        const std::uint64_t id = members_[i].target.instanceId();
+        if (id == 0) continue;
+        const auto [it, added] = places_.try_emplace(id, i);
+        if (!added && it->second > i) it->second = i;
+    }
+    placesCover_ = members_.size();
 }
 
 void CameraTargetGroup::IndexMembers() const {
@@ -72,8 +87,20 @@ int CameraTargetGroup::WeightedCentre(glm::vec3& centre, float& weights) const {
     return live;
 }
 
+void CameraTargetGroup::DropDestroyedMembers() {
+    std::size_t first = members_.size();
+    for (std::size_t i = 0; i < members_.size(); ++i)
+        if (!members_[i].target) {
+            places_.erase(members_[i].target.instanceId());
+            first = std::min(first, i);
+        }
+    if (first == members_.size()) return;
+    std::erase_if(members_, [](const Member& m) { return !m.target; });
+    Renumber(first);
+}
+
 void CameraTargetGroup::LateUpdate() {
-    if (std::erase_if(members_, [](const Member& m) { return !m.target; }) > 0) placesValid_ = false;
+    DropDestroyedMembers();
     // The group follows the centre alone: the radius is for the cameras that frame it.
     glm::vec3 centre;
     float weights;

@@ -52,14 +52,17 @@ protected:
 private:
     /// Makes `places_` say where each live target is listed, if it does not already.
     void IndexMembers() const;
+    /// Brings the places of the members from `from` on up to date after members before them left.
+    void Renumber(std::size_t from);
+    /// Drops the members whose objects have been destroyed.
+    void DropDestroyedMembers();
     /// The weighted centre of the members and the sum of their weights, and how many are live.
     int WeightedCentre(glm::vec3& centre, float& weights) const;
 
     std::vector<Member> members_;
     // The first place of each live target in members_, by instance id, so that a group of
-    // thousands of balls adds and finds a member without searching the list. Built from the
-    // list on first use (data files fill the list directly) and again after anything but
-    // AddMember changed it.
+    // thousands of balls adds, finds and removes a member without searching the list. Built
+    // from the list on first use (data files fill the list directly), then kept up to date.
     mutable std::unordered_map<std::uint64_t, std::size_t> places_;
     mutable std::size_t placesCover_ = 0;  // members_.size() when places_ was last right
     mutable bool placesValid_ = false;

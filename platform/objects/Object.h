@@ -104,6 +104,8 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
     void reset() { slot_ = generation_ = 0; }
+    /// The instance id of the object this names, also once it has been destroyed; 0 when unset.
+    std::uint64_t instanceId() const { return (std::uint64_t(generation_) << 32) | slot_; }
     /// Whether this names `target`, an object that exists (as `get() == &target`, without the
     /// lookup).
     bool Names(const T& target) const {
