@@ -61,9 +61,7 @@ int CameraTargetGroup::liveCount() const {
 
 CameraTargetGroup::Sphere CameraTargetGroup::BoundingSphere() const {
     Sphere sphere;
-    float weights = 0.0f;
-    WeightedCentre(sphere.center, weights);
-    if (weights <= 0.0f) return {transform().position(), 0.0f};
+    if (!(WeightedCentre(sphere.center) > 0.0f)) return {transform().position(), 0.0f};
     for (const Member& m : members_) {
         const Transform* t = m.target.get();
         if (!t || m.weight <= 0.0f) continue;
@@ -72,19 +70,17 @@ CameraTargetGroup::Sphere CameraTargetGroup::BoundingSphere() const {
     return sphere;
 }
 
-int CameraTargetGroup::WeightedCentre(glm::vec3& centre, float& weights) const {
+float CameraTargetGroup::WeightedCentre(glm::vec3& centre) const {
     glm::vec3 sum(0.0f);
-    weights = 0.0f;
-    int live = 0;
+    float weights = 0.0f;
     for (const Member& m : members_) {
         const Transform* t = m.target.get();
         if (!t || m.weight <= 0.0f) continue;
         sum += t->position() * m.weight;
         weights += m.weight;
-        if (m.weight > 0.0f) ++live;
     }
-    centre = sum / weights;
-    return live;
+    if (weights > 0.0f) centre = sum / weights;
+    return weights;
 }
 
 void CameraTargetGroup::DropDestroyedMembers() {
@@ -103,8 +99,7 @@ void CameraTargetGroup::LateUpdate() {
     DropDestroyedMembers();
     // The group follows the centre alone: the radius is for the cameras that frame it.
     glm::vec3 centre;
-    float weights;
-    if (WeightedCentre(centre, weights) > 0) transform().setPosition(centre);
+    if (WeightedCentre(centre) > 0.0f) transform().setPosition(centre);
 }
 
 void FieldCodec<CameraTargetGroup::Member>::Read(const Json& j, CameraTargetGroup::Member& v, ReadContext& ctx) {

@@ -56,8 +56,9 @@ private:
     void Renumber(std::size_t from);
     /// Drops the members whose objects have been destroyed.
     void DropDestroyedMembers();
-    /// The weighted centre of the members and the sum of their weights, and how many are live.
-    int WeightedCentre(glm::vec3& centre, float& weights) const;
+    /// The sum of the live members' weights, and their weighted centre in `centre` when it is
+    /// above 0 (`centre` is left alone otherwise).
+    float WeightedCentre(glm::vec3& centre) const;
 
     std::vector<Member> members_;
     // The first place of each live target in members_, by instance id, so that a group of

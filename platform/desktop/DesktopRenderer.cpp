@@ -14,8 +14,7 @@ bool DesktopRenderer::Init(std::string& error, const std::filesystem::path& cach
     if (!prepared_ && !Prepare(error, cacheFolder)) return false;
     prepared_ = false;
     const GLubyte* device = glGetString(GL_RENDERER);
-    device_ = device ? reinterpret_cast<const char*>(device) : "";
-    samples_ = DefaultSampleCount(device_);
+    UseDevice(device ? reinterpret_cast<const char*>(device) : "");
     if (!font_.Upload()) {
         error = "the font atlas was not read";
         return false;

@@ -21,8 +21,8 @@ void Lifecycle::StartComponent(Component& c) {
         c.awoken_ = true;
         c.updateIndex_ = static_cast<int>(E().components.size());
         E().components.push_back(&c);
-        for (int hook = 0; hook < 3; ++hook)
-            if (!(c.idleHooks_ & (1 << hook)) && !(hook == 0 && c.updatesPaused_))
+        for (int hook = 0; hook < kFrameHookCount; ++hook)
+            if (!(c.idleHooks_ & (1 << hook)) && !(hook == kUpdateHook && c.updatesPaused_))
                 E().hooked[hook].push_back(c.updateIndex_);
         E().pendingStart.push_back(&c);
         Engine::Guard(&c, "Awake", [&] { c.Awake(); });
@@ -90,7 +90,7 @@ struct CursorMark {
 }  // namespace
 
 template <class Hook>
-void Lifecycle::ForEachHooked(int hook, Hook call) {
+void Lifecycle::ForEachHooked(FrameHook hook, Hook call) {
     EngineState& e = E();
     const std::vector<int>& list = e.hooked[hook];
     const int count = static_cast<int>(e.components.size());  // components added during the pass wait for the next
@@ -105,7 +105,7 @@ void Lifecycle::ForEachHooked(int hook, Hook call) {
     }
 }
 
-void Lifecycle::DropHook(Component& c, int hook) {
+void Lifecycle::DropHook(Component& c, FrameHook hook) {
     if (c.updateIndex_ < 0) return;
     std::vector<int>& list = E().hooked[hook];
     const auto it = FindPlace(list, c.updateIndex_);
@@ -114,7 +114,7 @@ void Lifecycle::DropHook(Component& c, int hook) {
     ++E().hookedHoles;
 }
 
-void Lifecycle::RestoreHook(Component& c, int hook) {
+void Lifecycle::RestoreHook(Component& c, FrameHook hook) {
     if (c.updateIndex_ < 0) return;  // listed when it wakes
     EngineState& e = E();
     std::vector<int>& list = e.hooked[hook];
@@ -337,8 +337,8 @@ void Lifecycle::BroadcastQuit() {
 }
 
 void Lifecycle::RunUpdates() {
-    ForEachHooked(0, [](Component& c) { Engine::Guard(&c, "Update", [&] { c.Update(); }); });
-    ForEachHooked(1, [](Component& c) { Engine::Guard(&c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachHooked(kUpdateHook, [](Component& c) { Engine::Guard(&c, "Update", [&] { c.Update(); }); });
+    ForEachHooked(kLateUpdateHook, [](Component& c) { Engine::Guard(&c, "LateUpdate", [&] { c.LateUpdate(); }); });
 }
 
 void Lifecycle::RunFixedSteps() {
@@ -348,7 +348,8 @@ void Lifecycle::RunFixedSteps() {
     while (e.fixedAccumulator + 1e-9 >= step) {
         e.fixedAccumulator -= step;
         Time::inFixedStep_ = true;
-        ForEachHooked(2, [](Component& c) { Engine::Guard(&c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachHooked(kFixedUpdateHook,
+                      [](Component& c) { Engine::Guard(&c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         for (EngineModule* m : e.modules) m->FixedStep(static_cast<float>(step));
         Time::inFixedStep_ = false;
         for (EngineModule* m : e.modules) m->DeliverNotices();

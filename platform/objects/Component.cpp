@@ -54,13 +54,13 @@ void Component::PauseUpdates(bool paused) {
     if (paused == updatesPaused_) return;
     updatesPaused_ = paused;
     if (paused) {
-        Lifecycle::DropHook(*this, 0);
-    } else if (!(idleHooks_ & 1)) {
-        Lifecycle::RestoreHook(*this, 0);
+        Lifecycle::DropHook(*this, kUpdateHook);
+    } else if (!(idleHooks_ & (1 << kUpdateHook))) {
+        Lifecycle::RestoreHook(*this, kUpdateHook);
     }
 }
 
-void Component::HookNotOverridden(int hook) {
+void Component::HookNotOverridden(FrameHook hook) {
     idleHooks_ |= static_cast<std::uint8_t>(1 << hook);
     Lifecycle::DropHook(*this, hook);
 }

@@ -20,6 +20,9 @@ class Fields;
 /// Update per frame and FixedUpdate per physics step, and OnDisable / OnDestroy at the end.
 /// A hook that throws is caught by the engine, logged with the object and component, and the
 /// frame goes on.
+/// The frame calls the engine makes of every component, numbered as its lists of them are.
+enum FrameHook : int { kUpdateHook, kLateUpdateHook, kFixedUpdateHook, kFrameHookCount };
+
 class Component : public Object {
 public:
     ~Component() override;
@@ -72,9 +75,9 @@ protected:
     virtual void OnEnable() {}
     virtual void Start() {}
     // A class without its own frame hook reaches these once: the engine calls it no more.
-    virtual void Update() { HookNotOverridden(0); }
-    virtual void LateUpdate() { HookNotOverridden(1); }
-    virtual void FixedUpdate() { HookNotOverridden(2); }
+    virtual void Update() { HookNotOverridden(kUpdateHook); }
+    virtual void LateUpdate() { HookNotOverridden(kLateUpdateHook); }
+    virtual void FixedUpdate() { HookNotOverridden(kFixedUpdateHook); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -94,7 +97,7 @@ protected:
     void PauseUpdates(bool paused);
 
 private:
-    void HookNotOverridden(int hook);
+    void HookNotOverridden(FrameHook hook);
     friend class GameObject;
     friend class Engine;
     friend class Lifecycle;

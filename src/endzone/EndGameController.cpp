@@ -58,13 +58,14 @@ void EndGameController::OnTriggerEnter(Collider& other) {
 // level, once, exactly as when the last ball drops into a hole.
 Routine EndGameController::WatchForRest() {
     std::vector<std::pair<Ref<GameObject>, glm::vec3>> marks;
+    std::vector<Ref<GameObject>> balls;  // the live ones at each look; room kept between looks
     double quietSince = Time::time();
     for (;;) {
         co_await WaitForSeconds(0.25f);
         const GameController* chain = GameController::instance.get();
         if (!chain || chain->isGameOver) co_return;
 
-        std::vector<Ref<GameObject>> balls;
+        balls.clear();
         for (const Ref<GameObject>& ball : chain->activeBalls())
             if (ball) balls.push_back(ball);
         bool moved = balls.size() != marks.size();

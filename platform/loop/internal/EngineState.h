@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/loop/Engine.h"
+#include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
 #include "platform/scenes/Scene.h"
 
@@ -30,10 +31,10 @@ struct EngineState {
     // order, of the components that may have something to do in it; left out are those whose
     // class has no such hook and those that paused it. A place dropped since the last
     // compaction reads as ~place, so the list stays sorted.
-    std::vector<int> hooked[3];
+    std::vector<int> hooked[kFrameHookCount];
     std::size_t hookedHoles = 0;
-    std::size_t* hookCursor[3] = {nullptr, nullptr, nullptr};  // where a pass over a list is
-    std::vector<int> remap;                                    // room for compaction
+    std::size_t* hookCursor[kFrameHookCount] = {};  // where a pass over a list is
+    std::vector<int> remap;                         // room for compaction
     std::vector<Component*> pendingStart;
     std::vector<Ref<Object>> destroyQueue;
     std::vector<DelayedDestroy> delayedDestroys;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Component;
+enum FrameHook : int;
 class GameObject;
 class Scene;
 class Transform;
@@ -44,14 +45,14 @@ public:
     static void CompactComponents();
     static void BroadcastQuit();
 
-    /// Takes `component` out of the list of frame hook `hook` (0 Update, 1 LateUpdate, 2
-    /// FixedUpdate), or puts it back in its place.
-    static void DropHook(Component& component, int hook);
-    static void RestoreHook(Component& component, int hook);
+    /// Takes `component` out of the engine's list for frame hook `hook`, or puts it back in its
+    /// place.
+    static void DropHook(Component& component, FrameHook hook);
+    static void RestoreHook(Component& component, FrameHook hook);
 
 private:
     template <class Hook>
-    static void ForEachHooked(int list, Hook hook);
+    static void ForEachHooked(FrameHook list, Hook hook);
     static void Forget(Component& c);
     static void RunOnDestroy(GameObject& object);
 };
