@@ -52,6 +52,9 @@ protected:
     void OnDisable() override { LiveList<VirtualCamera>::Remove(this); }
 
 private:
+    template <class>
+    friend class LiveList;
+    LivePlace livePlace_;  // its place among the enabled ones
     /// Centre and radius of a target (a group's bounding sphere, or the object with radius 0).
     static bool TargetSphere(Transform* target, glm::vec3& centre, float& radius);
     CameraPose Aim() const;

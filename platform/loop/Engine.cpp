@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/Log.h"
 #include "platform/files/PlayerPrefs.h"
 #include "platform/input/internal/InputFeed.h"
@@ -90,7 +94,21 @@ void Apply(BuiltScene built) {
 }
 }  // namespace SceneSwitch
 
+namespace {
+// The C library's heap, tuned once for scenes of many small objects (docs/desktop.md, "Memory").
+// Without fast bins a freed block is merged with its free neighbours at once, while it and they
+// are still in the cache; with them, the merging waits for the next large request or free and
+// then walks every block the teardown of a big scene freed, long since cold.
+void TuneHeap() {
+#if defined(__GLIBC__)
+    static const bool tuned = mallopt(M_MXFAST, 0) == 1;
+    (void)tuned;
+#endif
+}
+}  // namespace
+
 bool Engine::Start(int buildIndex) {
+    TuneHeap();
     std::vector<std::string> errors;
     auto built = SceneLoading::BuildNow(buildIndex, errors);
     if (!built) {

@@ -36,6 +36,13 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+bool GameObject::beingDestroyed() const {
+    // Only a destruction under way in a scene deletes the object; elsewhere the flag stays set.
+    for (const GameObject* o = this; o; o = o->transform_->parent_ ? o->transform_->parent_->gameObject_ : nullptr)
+        if (o->destroyRequested_ && o->scene_) return true;
+    return false;
+}
+
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     if (isTemplate_ || staged_ || scene_ == nullptr) {

@@ -32,6 +32,10 @@ public:
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
 
+    /// True while this object, or one it hangs under, is being destroyed: from just before its
+    /// components' OnDisable and OnDestroy until it is deleted.
+    bool beingDestroyed() const;
+
     /// True for objects that belong to a template (prefab): they never run lifecycle hooks.
     bool isTemplate() const { return isTemplate_; }
 

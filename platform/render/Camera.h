@@ -51,6 +51,9 @@ protected:
     void OnDisable() override { LiveList<Camera>::Remove(this); }
 
 private:
+    template <class>
+    friend class LiveList;
+    LivePlace livePlace_;  // its place among the enabled ones
     bool isMain_ = true;
     float fieldOfView_ = 60.0f;
     float near_ = 0.3f;

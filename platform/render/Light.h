@@ -34,6 +34,9 @@ protected:
     void OnDisable() override { LiveList<Light>::Remove(this); }
 
 private:
+    template <class>
+    friend class LiveList;
+    LivePlace livePlace_;  // its place among the enabled ones
     Color color_{1.0f, 0.97f, 0.92f, 1.0f};
     float intensity_ = 0.72f;
     Color ambient_{0.46f, 0.48f, 0.56f, 1.0f};

@@ -1,7 +1,13 @@
 #pragma once
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
+
+/// Where a listed item is in its LiveList. Each listed kind holds one as `livePlace_` (and makes
+/// LiveList a friend): removing an item then touches only the item and its entry.
+struct LivePlace {
+    static constexpr std::size_t kNone = ~std::size_t(0);
+    std::size_t at = kNone;
+};
 
 /// The enabled instances of one component kind, kept by the components themselves (added in
 /// OnEnable, removed in OnDisable), so a backend can visit them each frame without searching
@@ -21,15 +27,15 @@ public:
     /// Lists an item once.
     static void Add(T* item) {
         State& s = state();
-        if (!s.places.emplace(item, s.items.size()).second) return;
+        if (item->livePlace_.at != LivePlace::kNone) return;
+        item->livePlace_.at = s.items.size();
         s.items.push_back(item);
     }
     static void Remove(T* item) {
         State& s = state();
-        const auto it = s.places.find(item);
-        if (it == s.places.end()) return;
-        const std::size_t at = it->second;
-        s.places.erase(it);
+        const std::size_t at = item->livePlace_.at;
+        if (at == LivePlace::kNone) return;
+        item->livePlace_.at = LivePlace::kNone;
         if (at + 1 == s.items.size()) {
             s.items.pop_back();
         } else {
@@ -40,8 +46,7 @@ public:
 
 private:
     struct State {
-        std::vector<T*> items;                             // with holes until the next All()
-        std::unordered_map<const T*, std::size_t> places;  // where each item is in `items`
+        std::vector<T*> items;  // with holes until the next All()
         std::size_t holes = 0;
     };
     static State& state() {
@@ -53,7 +58,7 @@ private:
         for (std::size_t i = 0; i < s.items.size(); ++i) {
             T* item = s.items[i];
             if (!item) continue;
-            if (i != out) s.places[item] = out;
+            if (i != out) item->livePlace_.at = out;
             s.items[out++] = item;
         }
         s.items.resize(out);

@@ -28,6 +28,9 @@ protected:
     void OnDisable() override { LiveList<MeshRenderer>::Remove(this); }
 
 private:
+    template <class>
+    friend class LiveList;
+    LivePlace livePlace_;  // its place among the enabled ones
     std::shared_ptr<const Mesh> mesh_;
 };
 

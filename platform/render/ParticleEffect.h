@@ -106,6 +106,9 @@ protected:
     void Update() override;
 
 private:
+    template <class>
+    friend class LiveList;
+    LivePlace livePlace_;  // its place among the enabled ones
     void EmitOne();
     float NextUnit();
 

@@ -57,6 +57,9 @@ protected:
     void OnDisable() override { LiveList<TextLabel>::Remove(this); }
 
 private:
+    template <class>
+    friend class LiveList;
+    LivePlace livePlace_;  // its place among the enabled ones
     std::string text_;
     float fontSize_ = 1.0f;
     TextAlignment alignment_ = TextAlignment::Center;

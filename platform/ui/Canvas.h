@@ -49,6 +49,9 @@ protected:
     void Update() override;
 
 private:
+    template <class>
+    friend class LiveList;
+    LivePlace livePlace_;  // its place among the enabled ones
     static inline FrameHook frameHook_ = nullptr;
     glm::vec2 referenceResolution_{1080.0f, 1920.0f};
     ScreenMatchMode screenMatchMode_ = ScreenMatchMode::MatchWidthOrHeight;

@@ -116,6 +116,29 @@ TEST_F(Lifecycle, DeactivationDisablesChildrenAndActivationEnablesThemAgain) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"child:OnDisable", "child:OnEnable", "child:Start", "child:Update"}));
 }
 
+// Records, at each OnDisable, whether its object is on its way out.
+class GoingWatch : public Component {
+protected:
+    void OnDisable() override { g_calls.push_back(gameObject().beingDestroyed() ? "going" : "staying"); }
+};
+BALLCHAIN_COMPONENT(GoingWatch);
+
+TEST_F(Lifecycle, OnDisableTellsADestructionFromADeactivation) {
+    GameObject& parent = GameObject::Create("P");
+    GameObject& child = GameObject::Create("C");
+    child.transform().SetParent(&parent.transform());
+    child.AddComponent<GoingWatch>();
+    parent.SetActive(false);  // deactivated, not destroyed
+    parent.SetActive(true);
+    EXPECT_FALSE(child.beingDestroyed());
+    Destroy(parent);  // the child goes with its parent
+    Engine::Step(0.02);
+    GameObject& alone = GameObject::Create("A");
+    alone.AddComponent<GoingWatch>();
+    DestroyImmediate(alone);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"staying", "going", "going"}));
+}
+
 TEST_F(Lifecycle, ComponentsOfAnInactiveObjectWakeOnFirstActivation) {
     GameObject& object = GameObject::Create("Sleeper");
     object.SetActive(false);

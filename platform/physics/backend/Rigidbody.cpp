@@ -43,7 +43,7 @@ void Rigidbody::OnEnable() {
     PhysicsWorld::Get().AddBody(*this);
 }
 
-void Rigidbody::OnDisable() { PhysicsWorld::Get().RemoveBody(*this); }
+void Rigidbody::OnDisable() { PhysicsWorld::Get().RemoveBody(*this, gameObject().beingDestroyed()); }
 
 namespace {
 void Refresh(BodyState* s) {
