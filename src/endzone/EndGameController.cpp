@@ -53,13 +53,14 @@ void EndGameController::OnTriggerEnter(Collider& other) {
 
 // A zone whose balls come to rest outside its holes would hold a still screen for ever. Every
 // ball is measured against where it stood when the quiet spell began; one that has gone further,
-// or a ball that has left the chain, starts the spell again. At the end of a full spell the
-// balls pop as ordinary deaths: the chain controller's rule for an emptied chain decides the
-// level, once, exactly as when the last ball drops into a hole.
+// or a ball that has left the chain, starts the spell again. At the end of a full spell, or
+// once the watch has lasted its limit, the balls pop as ordinary deaths: the chain controller's rule for an emptied
+// chain decides the level, once, exactly as when the last ball drops into a hole.
 Routine EndGameController::WatchForRest() {
     std::vector<std::pair<Ref<GameObject>, glm::vec3>> marks;
     std::vector<Ref<GameObject>> balls;  // the live ones at each look; room kept between looks
-    double quietSince = Time::time();
+    const double watchBegan = Time::time();
+    double quietSince = watchBegan;
     for (;;) {
         co_await WaitForSeconds(0.25f);
         const GameController* chain = GameController::instance.get();
@@ -72,13 +73,16 @@ Routine EndGameController::WatchForRest() {
         for (std::size_t i = 0; !moved && i < balls.size(); ++i)
             moved = balls[i] != marks[i].first ||
                     glm::distance(balls[i]->transform().position(), marks[i].second) > kRestDistance;
-        if (moved) {
+        // A ball that rolls on and on over a flat floor (nothing brakes a rolling sphere) would
+        // hold the zone open just as well: the watch has a limit.
+        const bool overdue = Time::time() - watchBegan >= kLongestWatchSeconds;
+        if (moved && !overdue) {
             marks.clear();
             for (const Ref<GameObject>& ball : balls) marks.emplace_back(ball, ball->transform().position());
             quietSince = Time::time();
             continue;
         }
-        if (Time::time() - quietSince < kRestSeconds) continue;
+        if (!overdue && Time::time() - quietSince < kRestSeconds) continue;
         for (const Ref<GameObject>& ball : balls)
             if (Balls* live = ball ? ball->GetComponent<Balls>() : nullptr) live->PopDeath();
         co_return;

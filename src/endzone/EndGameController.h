@@ -11,7 +11,8 @@
 /// choice of its holes; when the chain controller's object enters its trigger, the game is over.
 /// From then on it watches the chain's balls: once none has moved more than `kRestDistance` for
 /// `kRestSeconds` of game time, the balls still out of the holes can go nowhere, and they pop,
-/// so the emptied chain ends the level as it does when its last ball drops into a hole.
+/// so the emptied chain ends the level as it does when its last ball drops into a hole; so do
+/// they, still or not, `kLongestWatchSeconds` after the chain's arrival.
 class EndGameController final : public Component {
 public:
     static void Reflect(Fields<EndGameController>& f);
@@ -26,6 +27,9 @@ public:
     static constexpr float kRestDistance = 0.5f;
     /// How long (s of game time) every ball must stay at rest before the rest pop.
     static constexpr float kRestSeconds = 3.0f;
+    /// How long (s of game time) after the chain's arrival the balls out of the holes pop,
+    /// at rest or not.
+    static constexpr float kLongestWatchSeconds = 20.0f;
 
 protected:
     void Awake() override;

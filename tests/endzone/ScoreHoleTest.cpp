@@ -175,3 +175,24 @@ TEST_F(ScoreZone, ABallStillRollingHoldsOffTheRestPop) {
     EXPECT_EQ(rig.game.events.Count("OnLose"), 1);
     EXPECT_TRUE(rig.Balls().empty());
 }
+
+// A ball rolling on over a flat floor never rests: the zone's watch ends at its limit all the same.
+TEST_F(ScoreZone, ABallThatNeverStopsPopsWhenTheWatchEnds) {
+    Load(0);
+    EnterZone();
+    Freeze();
+    GameObject& rolling = *rig.Balls()[0];
+    const int seconds = static_cast<int>(EndGameController::kLongestWatchSeconds);
+    for (int second = 0; second + 1 < seconds; ++second) {
+        PieceFixture::Teleport(rolling, rolling.transform().position() + glm::vec3(0.6f, 0, 0));
+        rig.game.Seconds(1.0);
+    }
+    EXPECT_EQ(rig.game.events.Count("OnLose"), 0) << "rolling, within the watch";
+    for (int second = 0; second < 2 && !rig.Balls().empty(); ++second) {
+        PieceFixture::Teleport(rolling, rolling.transform().position() + glm::vec3(0.6f, 0, 0));
+        rig.game.Seconds(1.0);
+    }
+    EXPECT_TRUE(rig.Balls().empty());
+    rig.game.Seconds(1.0);
+    EXPECT_EQ(rig.game.events.Count("OnLose"), 1);
+}
