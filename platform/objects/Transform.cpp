@@ -112,7 +112,10 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
 
 void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
     const glm::quat turn = Math::AngleAxis(degrees, axis);
-    setPosition(point + turn * (position() - point));
+    // A turn about the transform's own position leaves it there; writing it back would only
+    // move it by the rounding of the way to the parent's space and back.
+    const glm::vec3 here = position();
+    if (point != here) setPosition(point + turn * (here - point));
     setRotation(turn * rotation());
 }
 

@@ -50,6 +50,11 @@ public:
     void Translate(const glm::vec3& delta) { setPosition(position() + delta); }
     /// Rotates by Euler angles in degrees about the object's own axes.
     void Rotate(const glm::vec3& degrees) { setLocalRotation(localRotation_ * Math::Euler(degrees)); }
+    /// Rotates by `degrees` about `axis` in the object's own space; the same turn as
+    /// RotateAround(position(), TransformDirection(axis), degrees), without going through world space.
+    void Rotate(const glm::vec3& axis, float degrees) {
+        setLocalRotation(localRotation_ * Math::AngleAxis(degrees, axis));
+    }
     /// Rotates about `axis` (world) through `point` (world) by `degrees`.
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = Math::Up);

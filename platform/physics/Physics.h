@@ -63,7 +63,9 @@ public:
     /// that kind are looked at, so it costs little where a Raycast would pass many moving
     /// bodies. Whenever Raycast's nearest hit is such a collider and `wanted` holds for it, this
     /// is true: where it is false, that Raycast would not find one. Refuses the same input as
-    /// Raycast and readies the world for queries just as it does.
+    /// Raycast and sees the same poses. Unlike Raycast, which brings every collider's bounds in
+    /// the broadphase up to date first, it leaves the broadphase as the last step left it: asking
+    /// it never changes the course of the simulation.
     static bool StillColliderOnRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                    bool (*wanted)(const Collider&), int layerMask = DefaultRaycastLayers,
                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -96,10 +96,9 @@ void Balls::ChangeJointSpring(float normalizedSpeed, float normalizedInput) {
     joint->setZDrive(_currentzDrive);
 
     if (!GameController::instance->inputOpen) {
+        // Spins the model about its own backward axis, where it is.
         const float r = Random::value();
-        Transform& model = *_model;
-        model.RotateAround(model.position(), -model.forward(),
-                           (1.0f - normalizedSpeed) * _rotateAngle * r * Time::deltaTime());
+        _model->Rotate(-Math::Forward, (1.0f - normalizedSpeed) * _rotateAngle * r * Time::deltaTime());
     }
 }
 

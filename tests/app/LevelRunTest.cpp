@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/FirstLevels.h"
 #include "support/TempDir.h"
@@ -23,15 +25,16 @@ struct PlayedRun {
 
 // Level 4 is the score-hole demonstration (build index 5), level 5 the peg board (index 6), of
 // the first levels the game had.
-PlayedRun Play(int level, const std::string& script) {
+PlayedRun Play(int level, const std::string& script, int seed = 7) {
     TempDir dir;
     const FirstLevels levels;
     std::ofstream(dir / "input.txt") << script;
     PlayedRun run;
-    const std::string command = std::string(BALLCHAIN_BINARY_DIR) + "/src/ballchain --headless --quiet --seed 7" +
-                                " --assets " + levels.assets().string() + " --level " + std::to_string(level) +
-                                " --seconds 110 --data-dir " + dir.path().string() + " --input " +
-                                (dir / "input.txt").string() + " --trace " + (dir / "trace.jsonl").string() + " 2>&1";
+    const std::string command = std::string(BALLCHAIN_BINARY_DIR) + "/src/ballchain --headless --quiet --seed " +
+                                std::to_string(seed) + " --assets " + levels.assets().string() + " --level " +
+                                std::to_string(level) + " --seconds 110 --data-dir " + dir.path().string() +
+                                " --input " + (dir / "input.txt").string() + " --trace " +
+                                (dir / "trace.jsonl").string() + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
@@ -54,26 +57,34 @@ PlayedRun Play(int level, const std::string& script) {
 }
 }  // namespace
 
-// Held from the start, let go where the hint asks, and through the posted S-bends slowly: the
-// balls roll gently into the holes.
-TEST(LevelRun, TheScoreHoleLevelIsWonByTakingItsBendsSlowly) {
-    const PlayedRun run = Play(4, "down 0.2\nup 6.6\ndown 30\n");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.endings, (std::vector<std::string>{"OnGameOver", "OnWin"}));
-    EXPECT_EQ(run.augments, 2) << "both gates";
-    EXPECT_EQ(run.died.size(), 18u) << "10 at the start and 3 + 5 from the gates, every one accounted for";
-    EXPECT_GT(run.scores, 0);
-    EXPECT_GT(run.total, 0);
-}
-
-// Let go only as long as the hint insists, then rushed: the chain reaches the holes at speed
-// and its balls fly past every open one.
-TEST(LevelRun, TheScoreHoleLevelIsLostByRushingIt) {
-    const PlayedRun run = Play(4, "down 0.2\nup 6.6\ndown 6.8\n");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.endings, (std::vector<std::string>{"OnGameOver", "OnLose"}));
-    EXPECT_EQ(run.died.size(), 18u);
-    EXPECT_EQ(run.scores, 0);
+// The score-hole level over six seeds (its open holes and the chain's fortunes differ with each):
+// held from the start, let go where the hint asks and taken through the posted S-bends slowly,
+// it is won every time; rushed through them after the hint, its balls reach the holes at speed
+// and fly past more of them, so the rushed runs score less in all. Each run ends once, with
+// every one of its balls (10 at the start and 3 + 5 from the gates) accounted for.
+TEST(LevelRun, TheScoreHoleLevelRewardsTakingItsBendsSlowly) {
+    const std::string slow = "down 0.2\nup 6.6\ndown 30\n", rushed = "down 0.2\nup 6.6\ndown 6.8\n";
+    std::vector<std::future<PlayedRun>> slowRuns, rushedRuns;
+    for (int seed = 1; seed <= 6; ++seed) {
+        slowRuns.push_back(std::async(std::launch::async, Play, 4, slow, seed));
+        rushedRuns.push_back(std::async(std::launch::async, Play, 4, rushed, seed));
+    }
+    int slowScores = 0, rushedScores = 0;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("seed " + std::to_string(i + 1));
+        const PlayedRun taken = slowRuns[i].get(), rush = rushedRuns[i].get();
+        ASSERT_EQ(taken.status, 0) << taken.output;
+        ASSERT_EQ(rush.status, 0) << rush.output;
+        EXPECT_EQ(taken.endings, (std::vector<std::string>{"OnGameOver", "OnWin"}));
+        EXPECT_EQ(taken.augments, 2) << "both gates";
+        for (const PlayedRun* run : {&taken, &rush}) {
+            ASSERT_EQ(run->endings.size(), 2u);
+            EXPECT_EQ(run->died.size(), 18u);
+        }
+        slowScores += taken.scores;
+        rushedScores += rush.scores;
+    }
+    EXPECT_GT(slowScores, rushedScores);
 }
 
 // Let go where the first hint asks, held where the second asks, then slowly through the

@@ -1,7 +1,11 @@
 // Ray casts: nearest hit of any collider, layer mask, trigger setting, bad directions.
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "PhysicsFixture.h"
+#include "platform/Digest.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/scenes/SceneObjects.h"
@@ -246,15 +250,49 @@ TEST_F(Raycasts, StillColliderOnRayLooksAtStillCollidersOnly) {
     Destroy(track);
     lift.transform().setPosition({50, 6, 0});
     Box("TrackNew", {60, 6, 0}, {2, 1, 2});  // not stepped yet
+    GameObject& slide = Box("TrackSlide", {80, 6, 0}, {2, 1, 2});
     Steps(1);
     Box("TrackNewer", {70, 6, 0}, {2, 1, 2});
+    slide.transform().setPosition({90, 6, 0});
     for (const Case& c : std::vector<Case>{{"destroyed", {0, 0, 0}, 10, Q::UseGlobal, false},
                                            {"moved away", {20, 0, 0}, 10, Q::UseGlobal, false},
                                            {"moved here", {50, 0, 0}, 10, Q::UseGlobal, true},
                                            {"made", {60, 0, 0}, 10, Q::UseGlobal, true},
-                                           {"made since the step", {70, 0, 0}, 10, Q::UseGlobal, true}})
+                                           {"made since the step", {70, 0, 0}, 10, Q::UseGlobal, true},
+                                           {"moved away since the step", {80, 0, 0}, 10, Q::UseGlobal, false},
+                                           {"moved here since the step", {90, 0, 0}, 10, Q::UseGlobal, true}})
         check(c);
     EXPECT_FALSE(Physics::StillColliderOnRay({0, 0, 0}, {0, 0, 0}, 10, IsTrack)) << "a zero direction";
+}
+
+// Asking whether a still collider is on a ray must not change the course of the simulation: a
+// run that asks it all the time goes through the same states as one that never does.
+TEST_F(Raycasts, StillRaysLeaveTheSimulationAsItWas) {
+    auto run = [this](bool ask) {
+        Engine::Reset();
+        Box("Floor", {0, -1, 0}, {12, 1, 12});
+        Box("TrackAbove", {0, 12, 0}, {12, 1, 12});
+        GameObject& sweeper = Box("Sweeper", {-5, 0.6f, 0}, {1, 1, 6});
+        sweeper.AddComponent<Rigidbody>().setIsKinematic(true);
+        for (int i = 0; i < 40; ++i)
+            Sphere("Ball" + std::to_string(i), {(i % 5) * 1.1f - 2.2f, 1 + (i / 5) * 1.1f, (i % 3) * 0.4f}, 0.5f);
+        std::vector<std::uint64_t> states;
+        for (int frame = 0; frame < 150; ++frame) {
+            sweeper.transform().setPosition({-5 + frame * 0.07f, 0.6f, 0});
+            if (ask)
+                for (int i = 0; i < 40; i += 3)
+                    Physics::StillColliderOnRay({(i % 5) * 1.1f - 2.2f, 0.5f, 0}, {0, 1, 0}, 20, IsTrack);
+            Steps(1);
+            Digest digest;
+            Physics::AddStateTo(digest);
+            states.push_back(digest.value());
+        }
+        return states;
+    };
+    const std::vector<std::uint64_t> quiet = run(false), asking = run(true);
+    ASSERT_EQ(quiet.size(), asking.size());
+    for (std::size_t frame = 0; frame < quiet.size(); ++frame)
+        ASSERT_EQ(quiet[frame], asking[frame]) << "the states part at frame " << frame;
 }
 
 TEST_F(Raycasts, TheNearestOfManyAlongTheRayWinsWhateverTheMaskLeavesOut) {

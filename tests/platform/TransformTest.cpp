@@ -54,6 +54,31 @@ TEST(Transforms, RotateAroundMovesAndTurns) {
     ExpectNear(t.forward(), {1, 0, 0});  // a quarter turn about up takes forward to the right
 }
 
+// Spinning in place, as a ball's model does every frame, must not walk the object away through
+// the rounding of its parent's transform; both ways of turning in place agree.
+TEST(Transforms, TurningInPlaceUnderATransformedParentStaysPut) {
+    GameHarness game;
+    GameObject& parent = GameObject::Create("P");
+    parent.transform().setPosition({3.3f, -4.1f, 5.7f});
+    parent.transform().setEulerAngles({17, 33, -71});
+    parent.transform().setLocalScale({0.7f, 1.3f, 2.1f});
+    Transform& around = GameObject::Create("Around").transform();
+    Transform& own = GameObject::Create("Own").transform();
+    for (Transform* t : {&around, &own}) {
+        t->SetParent(&parent.transform(), false);
+        t->setLocalPosition({0.31f, -0.77f, 1.9f});
+    }
+    const glm::vec3 start = around.localPosition();
+    for (int i = 0; i < 500; ++i) {
+        around.RotateAround(around.position(), -around.forward(), 7.3f);
+        own.Rotate(-Math::Forward, 7.3f);
+    }
+    EXPECT_EQ(around.localPosition(), start);
+    EXPECT_EQ(own.localPosition(), start);
+    ExpectNear(around.forward(), own.forward());
+    ExpectNear(around.up(), own.up());
+}
+
 TEST(Transforms, ResetTransformOfAChildGoesToTheWorldOriginWithItsParentsRotation) {
     GameHarness game;
     GameObject& parent = GameObject::Create("P");

@@ -238,7 +238,7 @@ bool Physics::StillColliderOnRay(const glm::vec3& origin, const glm::vec3& direc
     float distance;
     if (!UsableRay(origin, direction, maxDistance, unit, distance) || !wanted) return false;
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.PrepareQuery();
+    world.PrepareStillQuery();
     const btVector3 from = bt::V(origin);
     const btVector3 to = bt::V(origin + unit * distance);
     WantedWalk walk(from, to, layerMask, HitsTriggers(world, triggers), wanted);

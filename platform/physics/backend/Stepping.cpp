@@ -14,10 +14,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/backend/Convert.h"
 
-void PhysicsWorld::PullTransforms() {
+void PhysicsWorld::PullTransforms(PullScope scope) {
     SweepRegistries();
     for (auto& b : bodies_) {
         BodyState& s = *b;
+        // A dynamic body and its triggers are pulled by the step.
+        if (scope == PullScope::StillObjects && !s.body->isStaticOrKinematicObject()) continue;
         Rigidbody& rb = *s.owner;
         const Transform& t = rb.transform();
         const std::uint64_t version = t.hierarchyVersion();
@@ -60,13 +62,25 @@ void PhysicsWorld::PullTransforms() {
     Flush();
 }
 
+bool PhysicsWorld::Restamp(QueryStamp& stamp) const {
+    if (stamp.frame == Time::frameCount() && stamp.step == totals_.steps) return true;
+    stamp = QueryStamp{Time::frameCount(), totals_.steps};
+    return false;
+}
+
 void PhysicsWorld::PrepareQuery() {
     Flush();
-    if (queryStampFrame_ == Time::frameCount() && queryStampStep_ == totals_.steps) return;
-    queryStampFrame_ = Time::frameCount();
-    queryStampStep_ = totals_.steps;
+    if (Restamp(anyQueryStamp_)) return;
+    stillQueryStamp_ = anyQueryStamp_;
     PullTransforms();
     dynamics_->updateAabbs();
+    dynamics_->RefreshStillBounds();
+}
+
+void PhysicsWorld::PrepareStillQuery() {
+    Flush();
+    if (Restamp(stillQueryStamp_)) return;
+    PullTransforms(PullScope::StillObjects);
     dynamics_->RefreshStillBounds();
 }
 
@@ -93,7 +107,6 @@ void PhysicsWorld::Simulate(float dt) {
     PushPoses();
     CheckJoints();
     FindContacts();
-    queryStampStep_ = -1;
     totals_.bulletSeconds += std::chrono::duration<double>(bulletDone - bulletStarted).count();
     totals_.physicsSeconds += std::chrono::duration<double>(Clock::now() - started).count();
 }

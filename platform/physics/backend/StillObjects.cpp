@@ -6,10 +6,15 @@ namespace {
 // left out by rounding at the edge of its box.
 constexpr btScalar kStillPadding = 0.01f;
 
+// The bounds the broadphase would give the object where it is now (no still object is swept),
+// padded. Worked out here rather than read from the broadphase, whose bounds only a refresh of
+// every object's would bring up to date.
 btDbvtVolume StillVolume(const btCollisionObject& object) {
-    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
-    const btVector3 pad(kStillPadding, kStillPadding, kStillPadding);
-    return btDbvtVolume::FromMM(proxy.m_aabbMin - pad, proxy.m_aabbMax + pad);
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btScalar reach = gContactBreakingThreshold + kStillPadding;
+    const btVector3 pad(reach, reach, reach);
+    return btDbvtVolume::FromMM(min - pad, max + pad);
 }
 
 // Hands each leaf's object to the ray callback, as the broadphase's own walk does.

@@ -187,7 +187,7 @@ void PhysicsWorld::Reset() {
     Build();
     totals_ = PhysicsStats{};
     queriesHitTriggers = true;
-    queryStampFrame_ = queryStampStep_ = -1;
+    anyQueryStamp_ = stillQueryStamp_ = QueryStamp{};
 }
 
 PhysicsStats PhysicsWorld::Inspect() const {

@@ -234,8 +234,8 @@ public:
     /// of their own: a ray that only cares for those passes no ball. The bounds are those the
     /// broadphase holds, as of the last RefreshStillBounds.
     void RayTestStill(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback);
-    /// Brings the tree's bounds to the broadphase's (after a bounds refresh); nothing until the
-    /// first RayTestStill.
+    /// Brings the tree's bounds to where its objects are now; nothing until the first
+    /// RayTestStill.
     void RefreshStillBounds();
 
 protected:
@@ -250,7 +250,7 @@ private:
     void RebuildStill();
 
     btManifoldArray manifolds_;  // room kept between sweeps
-    btDbvt still_;               // leaves: the still objects, with the broadphase's bounds
+    btDbvt still_;               // leaves: the still objects, with their bounds as of the last refresh
     std::vector<btDbvtNode*> stillLeaves_;
     btAlignedObjectArray<const btDbvtNode*> stillStack_;
     bool stillUsed_ = false;  // kept up to date once asked for
@@ -298,10 +298,18 @@ public:
 
     /// Builds what was added or changed since the last call.
     void Flush();
-    /// Transforms changed from outside → Bullet.
-    void PullTransforms();
-    /// Flush and pull at most once per frame and step (for queries).
+    /// Which objects a pull brings up to date.
+    enum class PullScope { Everything, StillObjects };
+    /// Transforms changed from outside → Bullet (StillObjects: only the objects that no dynamic
+    /// body moves, all a still query looks at).
+    void PullTransforms(PullScope scope = PullScope::Everything);
+    /// Flush and pull at most once per frame and step, and bring the broadphase's bounds up to
+    /// date (for queries that may meet any collider).
     void PrepareQuery();
+    /// Flush and pull at most once per frame and step, for queries that meet only the objects
+    /// no dynamic body moves: the broadphase is left as the last step left it, so that such a
+    /// query does not change when the next step finds its pairs.
+    void PrepareStillQuery();
     /// The whole physics step: flush, pull, simulate, push poses, find contacts and breaks.
     void Simulate(float dt);
     void Deliver();
@@ -406,6 +414,11 @@ private:
 
     PhysicsStats totals_;
     float lastDt_ = 0.02f;
-    long queryStampFrame_ = -1;
-    long queryStampStep_ = -1;
+    // When the last query preparation ran: a frame and a step count each (-1: never).
+    struct QueryStamp {
+        long frame = -1, step = -1;
+    };
+    /// Whether `stamp` is this frame and step's; if not, it becomes so.
+    bool Restamp(QueryStamp& stamp) const;
+    QueryStamp anyQueryStamp_, stillQueryStamp_;
 };
