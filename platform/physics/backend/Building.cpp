@@ -195,6 +195,7 @@ void PhysicsWorld::BuildBody(BodyState& s) {
     s.autoInertia = inertia;
     if (rb.hasCustomInertia_) inertia = bt::V(rb.customInertia_);
     int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    s.kinematic = rb.isKinematic_;
     if (rb.isKinematic_) {
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setMassProps(0.0f, btVector3(0, 0, 0));

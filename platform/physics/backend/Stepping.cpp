@@ -19,7 +19,7 @@ void PhysicsWorld::PullTransforms(PullScope scope) {
     for (auto& b : bodies_) {
         BodyState& s = *b;
         // A dynamic body and its triggers are pulled by the step.
-        if (scope == PullScope::StillObjects && !s.body->isStaticOrKinematicObject()) continue;
+        if (scope == PullScope::StillObjects && !s.kinematic) continue;
         Rigidbody& rb = *s.owner;
         const Transform& t = rb.transform();
         const std::uint64_t version = t.hierarchyVersion();

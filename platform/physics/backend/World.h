@@ -105,6 +105,7 @@ private:
 
 struct BodyState {
     Rigidbody* owner = nullptr;
+    bool kinematic = false;  // as built: the owner's isKinematic at the last build
     TargetMotion motion;
     std::unique_ptr<JointedBody> body;
     std::unique_ptr<btCompoundShape> compound;
