@@ -132,16 +132,24 @@ void Balls::PopDeath() {
     _deathParticle->Play();
     Destroy(_deathParticle->gameObject(), kDeathEffectLifetime);
     _vantageTargetGroup->RemoveMember(transform());
-    EventManager::BallDeath(gameObject());
+    AnnounceDeath();
     Destroy(gameObject());
 }
 
+void Balls::AnnounceDeath() {
+    if (_deathAnnounced) return;
+    _deathAnnounced = true;
+    EventManager::BallDeath(gameObject());
+}
+
 void Balls::ReleaseJoint() {
+    // A released ball bouncing out of the chain's box again is already on its way out.
+    if (_deathAnnounced) return;
     DestroyJoint();
     rb->setDrag(0.0f);
     _vantageTargetGroup->RemoveMember(transform());
     Destroy(gameObject(), 2.0f);
-    EventManager::BallDeath(gameObject());
+    AnnounceDeath();
 }
 
 void Balls::EndGameDeath() {

@@ -45,6 +45,7 @@ protected:
 private:
     Routine CO_CheckUnderGround();
     void DestroyJoint();
+    void AnnounceDeath();
 
     Ref<ConfigurableJoint> _configurableJoint;
     Ref<Rigidbody> rb;
@@ -58,4 +59,7 @@ private:
     std::vector<Ref<Material>> _ballMaterials;
     Ref<MeshRenderer> _ballMeshRenderer;
     Ref<ParticleEffect> _deathParticle;
+    // Set when the ball leaves the chain, released or popped: its death is announced once, however
+    // often it leaves the chain's box again or pops while it falls.
+    bool _deathAnnounced = false;
 };

@@ -46,6 +46,25 @@ TEST(Ball, PopDeathLeavesItsEffectPlayingWhereTheBallWas) {
     EXPECT_EQ(chain.game.events.Count("OnBallDeath"), 1);
 }
 
+// A released ball can bounce out of the chain's box more than once and pop on the way down: it
+// died once, and is heard of once.
+TEST(Ball, ABallReleasedAgainOrPoppedAfterItsReleaseDiesOnce) {
+    ChainFixture chain;
+    ASSERT_TRUE(chain.LoadRigLevel());
+    chain.game.Frames(10);
+    GameObject* ball = chain.Balls().front();
+    Balls& balls = *ball->GetComponent<Balls>();
+    Ref<GameObject> handle(*ball);
+    balls.ReleaseJoint();
+    chain.game.Frames(3);
+    balls.ReleaseJoint();
+    chain.game.Frames(3);
+    balls.PopDeath();
+    chain.game.Frames(1);
+    EXPECT_FALSE(handle) << "the pop still takes it away";
+    EXPECT_EQ(chain.game.events.Count("OnBallDeath"), 1);
+}
+
 TEST(Ball, ABrokenJointLogsItsForceAndNoLongerReactsToSpeedChanges) {
     ChainFixture chain;
     ASSERT_TRUE(chain.LoadRigLevel());
