@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -59,12 +60,17 @@ public:
 };
 
 /// Maps the objects of a template or live hierarchy to their copies while it is instantiated.
+/// Pairs are added while the copies are made, then Seal sorts them once for Map: a flat list
+/// instead of a table node per copied object.
 struct CopyContext {
-    std::unordered_map<const Object*, Object*> copies;
+    std::vector<std::pair<const Object*, Object*>> copies;
+    void Add(const Object& original, Object& copy) { copies.emplace_back(&original, &copy); }
+    void Seal() { std::sort(copies.begin(), copies.end()); }
     /// The copy of `original` if it lies inside the copied hierarchy, else `original` itself.
     Object* Map(Object* original) const {
-        auto it = copies.find(original);
-        return it == copies.end() ? original : it->second;
+        const auto it = std::lower_bound(copies.begin(), copies.end(), original,
+                                         [](const auto& entry, const Object* key) { return entry.first < key; });
+        return it != copies.end() && it->first == original ? it->second : original;
     }
 };
 

@@ -245,7 +245,7 @@ void SceneBuilder::ApplyNode(GameObject& object, const Json& node, const Locatio
 }
 
 void SceneBuilder::ApplyTransform(GameObject& object, const Json& node) {
-    const Location where{object.path(), "", ""};
+    // The object's path is only made for an error: most scene objects have a transform.
     Transform& t = object.transform();
     std::string error;
     if (auto it = node.find("position"); it != node.end()) {
@@ -253,21 +253,21 @@ void SceneBuilder::ApplyTransform(GameObject& object, const Json& node) {
         if (ReadValue(*it, v, *this, error))
             t.localPosition_ = v;
         else
-            Error({where.objectPath, "", "position"}, error);
+            Error({object.path(), "", "position"}, error);
     }
     if (auto it = node.find("rotation"); it != node.end()) {
         glm::quat q;
         if (ReadValue(*it, q, *this, error))
             t.localRotation_ = q;
         else
-            Error({where.objectPath, "", "rotation"}, error);
+            Error({object.path(), "", "rotation"}, error);
     }
     if (auto it = node.find("scale"); it != node.end()) {
         glm::vec3 v;
         if (ReadValue(*it, v, *this, error))
             t.localScale_ = v;
         else
-            Error({where.objectPath, "", "scale"}, error);
+            Error({object.path(), "", "scale"}, error);
     }
     t.Invalidate();
 }
