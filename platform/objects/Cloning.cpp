@@ -41,7 +41,7 @@ std::vector<std::unique_ptr<GameObject>> Cloning::CloneHierarchy(const GameObjec
 
 void Cloning::CopyNode(const GameObject& original, GameObject* parent, CopyContext& ctx,
                        std::vector<std::unique_ptr<GameObject>>& out, std::vector<Pending>& components) {
-    std::unique_ptr<GameObject> owned(new GameObject());
+    std::unique_ptr<GameObject> owned(new GameObject(original.components_.size()));
     GameObject& copy = *owned;
     out.push_back(std::move(owned));
     copy.setName(original.name());
@@ -62,7 +62,6 @@ void Cloning::CopyNode(const GameObject& original, GameObject* parent, CopyConte
     }
     to.Invalidate();
 
-    copy.components_.reserve(original.components_.size());
     for (const auto& c : original.components_) {
         if (c.get() == &from || c->destroyed_) continue;
         const TypeInfo* type = TypeRegistry::Find(std::type_index(typeid(*c)));

@@ -7,7 +7,10 @@
 #include "platform/objects/Transform.h"
 #include "platform/scenes/Reflection.h"
 
-GameObject::GameObject() {
+GameObject::GameObject() : GameObject(1) {}
+
+GameObject::GameObject(std::size_t components) {
+    components_.reserve(components);
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     transform->gameObject_ = this;

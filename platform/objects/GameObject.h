@@ -87,6 +87,8 @@ private:
     friend class SceneCommit;
     friend class AssetDatabase;
     GameObject();
+    /// With room for `components` components, the transform included (copies of templates).
+    explicit GameObject(std::size_t components);
     void Attach(std::unique_ptr<Component> component);
 
     std::vector<std::unique_ptr<Component>> components_;
