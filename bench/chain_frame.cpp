@@ -43,7 +43,12 @@ using bench::StartScene;
 // four layers high, so long chains stay short), and the rig level on a closed loop.
 fs::path MakeAssets(int balls) {
     Json scene = bench::RigLevel(balls);
-    bench::EraseObjects(scene, [](const Json& o) { return o.value("name", "") == "EndTrigger"; });
+    // The loop passes where the rig's score zone lies: without it (and without the end trigger)
+    // the chain runs on for as long as the benchmark lasts, never game over.
+    bench::EraseObjects(scene, [](const Json& o) {
+        const std::string name = o.value("name", "");
+        return name == "EndTrigger" || name == "ScoreZone";
+    });
     for (Json& object : scene["objects"]) {
         if (object.value("name", "") == "Track") {
             Json& path = object["components"][0];
