@@ -90,10 +90,18 @@ void Balls::Start() { StartCoroutine(CO_CheckUnderGround()); }
 void Balls::ChangeJointSpring(float normalizedSpeed, float normalizedInput) {
     ConfigurableJoint* joint = _configurableJoint.get();
     if (!joint || joint->isBroken()) return;
-    _currentyDrive.positionSpring = _yDriveSpringCached * normalizedInput;
-    joint->setYDrive(_currentyDrive);
-    _currentzDrive.positionSpring = _zDriveSpringCached * normalizedSpeed;
-    joint->setZDrive(_currentzDrive);
+    // The springs follow the speed and the input, which hold still for most frames: what the
+    // joint was last given it still has (nothing else sets a ball's drives).
+    const float ySpring = _yDriveSpringCached * normalizedInput, zSpring = _zDriveSpringCached * normalizedSpeed;
+    if (!_drivesSent || ySpring != _currentyDrive.positionSpring) {
+        _currentyDrive.positionSpring = ySpring;
+        joint->setYDrive(_currentyDrive);
+    }
+    if (!_drivesSent || zSpring != _currentzDrive.positionSpring) {
+        _currentzDrive.positionSpring = zSpring;
+        joint->setZDrive(_currentzDrive);
+    }
+    _drivesSent = true;
 
     if (!GameController::instance->inputOpen) {
         // Spins the model about its own backward axis, where it is.

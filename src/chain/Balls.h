@@ -62,4 +62,5 @@ private:
     // Set when the ball leaves the chain, released or popped: its death is announced once, however
     // often it leaves the chain's box again or pops while it falls.
     bool _deathAnnounced = false;
+    bool _drivesSent = false;  // the joint has had _currentyDrive and _currentzDrive
 };
