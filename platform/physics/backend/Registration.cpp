@@ -240,7 +240,7 @@ void PhysicsWorld::RemoveLeaving() {
             if (at != last) moving[at]->setUserIndex3(at);
         }
         body->setUserIndex3(-1);
-        dynamics_->NoteRemoval(*body);
+        dynamics_->NoteComingOrGoing(*body);
         dynamics_->btCollisionWorld::removeCollisionObject(body);  // what removeRigidBody does next
     }
     leaving_.clear();

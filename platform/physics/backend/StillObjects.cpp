@@ -43,30 +43,30 @@ bool SweepingWorld::MayBeStill(const btCollisionObject& object) {
 
 void SweepingWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-    if (MayBeStill(*object)) stillStale_ = true;
+    NoteComingOrGoing(*object);
 }
 
 void SweepingWorld::removeCollisionObject(btCollisionObject* object) {
-    NoteRemoval(*object);
+    NoteComingOrGoing(*object);
     btDiscreteDynamicsWorld::removeCollisionObject(object);
 }
 
 void SweepingWorld::addRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::addRigidBody(body);
-    if (MayBeStill(*body)) stillStale_ = true;
+    NoteComingOrGoing(*body);
 }
 
 void SweepingWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-    if (MayBeStill(*body)) stillStale_ = true;
+    NoteComingOrGoing(*body);
 }
 
 void SweepingWorld::removeRigidBody(btRigidBody* body) {
-    NoteRemoval(*body);
+    NoteComingOrGoing(*body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
-void SweepingWorld::NoteRemoval(const btCollisionObject& object) {
+void SweepingWorld::NoteComingOrGoing(const btCollisionObject& object) {
     if (MayBeStill(object)) stillStale_ = true;
 }
 

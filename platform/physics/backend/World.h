@@ -227,13 +227,14 @@ public:
     void addRigidBody(btRigidBody* body) override;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
-    /// For removals that go past the overrides above.
-    void NoteRemoval(const btCollisionObject& object);
+    /// Marks the still objects' tree for rebuilding if `object` may be one of them; for
+    /// removals that go past the overrides above.
+    void NoteComingOrGoing(const btCollisionObject& object);
 
     /// Walks the objects that no dynamic body moves (static colliders, kinematic bodies,
     /// triggers that follow no dynamic body) whose bounds the segment from..to meets, in a tree
-    /// of their own: a ray that only cares for those passes no ball. The bounds are those the
-    /// broadphase holds, as of the last RefreshStillBounds.
+    /// of their own: a ray that only cares for those passes no ball. The bounds are worked out
+    /// from the objects' poses at the last RefreshStillBounds; the broadphase is not asked.
     void RayTestStill(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback);
     /// Brings the tree's bounds to where its objects are now; nothing until the first
     /// RayTestStill.
