@@ -88,15 +88,26 @@ TEST(LevelRun, TheScoreHoleLevelRewardsTakingItsBendsSlowly) {
 }
 
 // Let go where the first hint asks, held where the second asks, then slowly through the
-// zigzag at the end of the track and onto the board.
+// zigzag at the end of the track and onto the board, over six seeds: every run reaches the
+// board and is won. Where the few balls that get there fall is the board's to decide: in most
+// runs some go into its holes, each scoring once; a run whose balls all miss is won by the
+// board's timer.
 TEST(LevelRun, ThePegBoardLevelIsWonOnTheBoard) {
-    const PlayedRun run = Play(5, "down 0.2\nup 2.75\ndown 12.6\nup 14.0\n");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.endings, (std::vector<std::string>{"OnGameOver", "OnWin"}));
-    EXPECT_EQ(run.augments, 2);
-    EXPECT_GE(run.spent.size(), 1u) << "balls spent in the board's holes";
-    EXPECT_EQ(run.scores, static_cast<int>(run.spent.size()));
-    EXPECT_LE(run.died.size() + run.spent.size(), 18u);
+    std::vector<std::future<PlayedRun>> runs;
+    for (int seed = 1; seed <= 6; ++seed)
+        runs.push_back(std::async(std::launch::async, Play, 5, "down 0.2\nup 2.75\ndown 12.6\nup 14.0\n", seed));
+    int spending = 0;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("seed " + std::to_string(i + 1));
+        const PlayedRun run = runs[i].get();
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.endings, (std::vector<std::string>{"OnGameOver", "OnWin"}));
+        EXPECT_EQ(run.augments, 2);
+        EXPECT_EQ(run.scores, static_cast<int>(run.spent.size()));
+        EXPECT_LE(run.died.size() + run.spent.size(), 18u);
+        if (!run.spent.empty()) ++spending;
+    }
+    EXPECT_GE(spending, 4) << "runs with balls spent in the board's holes";
 }
 
 // Held all the way: the zigzag throws every ball out of the chain before the board.
