@@ -20,6 +20,7 @@ void PhysicsWorld::Flush() {
     if (!structureDirty_ && !jointsDirty_) return;
     if (structureDirty_) {
         structureDirty_ = false;
+        dynamics_->HoldProxies();
         for (auto& c : colliders_) {
             if (!c->dirty) continue;
             c->dirty = false;
@@ -32,6 +33,7 @@ void PhysicsWorld::Flush() {
             b->dirty = false;
             BuildBody(*b);
         }
+        dynamics_->CreateHeldProxies();
     }
     if (jointsDirty_) {
         jointsDirty_ = false;

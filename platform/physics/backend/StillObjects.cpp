@@ -41,11 +41,6 @@ bool SweepingWorld::MayBeStill(const btCollisionObject& object) {
     return !proxy || !(proxy->m_collisionFilterGroup & pair_bits::Dynamic);
 }
 
-void SweepingWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
-    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-    NoteComingOrGoing(*object);
-}
-
 void SweepingWorld::removeCollisionObject(btCollisionObject* object) {
     NoteComingOrGoing(*object);
     btDiscreteDynamicsWorld::removeCollisionObject(object);

@@ -220,13 +220,25 @@ public:
     void addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) override;
     void removeConstraint(btTypedConstraint* constraint) override;
 
-    // Bullet's, noting when an object that no dynamic body moves comes or goes.
+    /// Bullet's, with two changes: the object enters the broadphase with the bounds its first
+    /// step gives it (so that step does not move its leaf again), and while proxies are held it
+    /// waits for CreateHeldProxies. Notes when an object that no dynamic body moves comes or goes.
     void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::DefaultFilter,
                             int mask = btBroadphaseProxy::AllFilter) override;
     void removeCollisionObject(btCollisionObject* object) override;
     void addRigidBody(btRigidBody* body) override;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
+    /// From here to CreateHeldProxies the objects that enter the world wait for their place in
+    /// the broadphase. Bullet's tree grows a leaf at a time, each going down to the leaf nearest
+    /// it: objects entered in a row (a grid of balls, a chain) build it as deep as the row is
+    /// long, and every later entry, update and query walks that depth.
+    void HoldProxies() { holdingProxies_ = true; }
+    /// Enters the held objects still in the world: their leaves spread over the batch
+    /// (bit-reversed order of arrival), which keeps the tree about as shallow as a balanced one,
+    /// then their pairs in arrival order. Their places in the world's list of objects stay in
+    /// arrival order.
+    void CreateHeldProxies();
     /// Marks the still objects' tree for rebuilding if `object` may be one of them; for
     /// removals that go past the overrides above.
     void NoteComingOrGoing(const btCollisionObject& object);
@@ -250,6 +262,14 @@ private:
     /// Could the object be one RayTestStill looks at (for objects on their way out).
     static bool MayBeStill(const btCollisionObject& object);
     void RebuildStill();
+    void CreateProxy(btCollisionObject& object, int group, int mask);
+
+    struct HeldProxy {
+        btCollisionObject* object;
+        int group, mask;
+    };
+    std::vector<HeldProxy> heldProxies_;
+    bool holdingProxies_ = false;
 
     btManifoldArray manifolds_;  // room kept between sweeps
     btDbvt still_;               // leaves: the still objects, with their bounds as of the last refresh
