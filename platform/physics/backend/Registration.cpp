@@ -199,10 +199,11 @@ namespace {
 // Takes every pair that names one of `proxies` (sorted) out of the pair cache.
 struct PairPurge final : btOverlapCallback {
     const std::vector<const btBroadphaseProxy*>* proxies = nullptr;
-    bool processOverlap(btBroadphasePair& pair) override {
+    bool Names(const btBroadphasePair& pair) const {
         return std::binary_search(proxies->begin(), proxies->end(), pair.m_pProxy0) ||
                std::binary_search(proxies->begin(), proxies->end(), pair.m_pProxy1);
     }
+    bool processOverlap(btBroadphasePair& pair) override { return Names(pair); }
 };
 }  // namespace
 
@@ -214,7 +215,15 @@ void PhysicsWorld::RemoveLeaving() {
     std::sort(proxies.begin(), proxies.end());
     PairPurge purge;
     purge.proxies = &proxies;
-    dynamics_->getPairCache()->processAllOverlappingPairs(&purge, dispatcher_.get());
+    // When every pair goes (a scene unloading), the cache is emptied in one pass instead of
+    // taking the pairs out one by one.
+    const btBroadphasePairArray& pairs = pairs_->getOverlappingPairArray();
+    bool allGo = true;
+    for (int i = 0; i < pairs.size() && allGo; ++i) allGo = purge.Names(pairs[i]);
+    if (allGo)
+        pairs_->RemoveAll(dispatcher_.get());
+    else
+        pairs_->processAllOverlappingPairs(&purge, dispatcher_.get());
     // Bullet finds a body among the moving ones by searching from the front; their places,
     // noted in each body's spare index and kept as each swap-and-pop moves the last into the
     // hole, make the same removal cheap.

@@ -98,6 +98,18 @@ void PooledDispatcher::freeCollisionAlgorithm(void* ptr) {
     m_collisionAlgorithmPoolAllocator = current;
 }
 
+void PairCache::RemoveAll(btDispatcher* dispatcher) {
+    btBroadphasePairArray& pairs = getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphasePair& pair = pairs[i];
+        if (m_ghostPairCallback) m_ghostPairCallback->removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+        cleanOverlappingPair(pair, dispatcher);
+    }
+    pairs.resize(0);
+    for (int i = 0; i < m_hashTable.size(); ++i) m_hashTable[i] = BT_NULL_PAIR;
+    for (int i = 0; i < m_next.size(); ++i) m_next[i] = BT_NULL_PAIR;
+}
+
 PhysicsWorld& PhysicsWorld::Get() {
     // Never destroyed: components that outlive static destruction can still leave the world.
     static PhysicsWorld* world = [] {
@@ -123,9 +135,10 @@ void PhysicsWorld::Build() {
     dispatcher_.reset();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<PooledDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairs_ = std::make_unique<PairCache>();
+    broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
     filter_ = std::make_unique<PairFilter>();
-    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    pairs_->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<DepenetrationCappedSolver>();
     dynamics_ = std::make_unique<SweepingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     ConfigureSolver(dynamics_->getSolverInfo());

@@ -287,6 +287,14 @@ inline constexpr float kSweptSphereShare = 0.9f;
 /// The radius of a sphere about the body's centre that lies inside its solids (0: none).
 btScalar InnerRadius(const BodyState& s);
 
+/// Bullet's hashed pair cache, which takes pairs out one at a time (two lookups in its hash table
+/// each), and can also drop them all in one pass.
+class PairCache final : public btHashedOverlappingPairCache {
+public:
+    /// Cleans every pair (its collision algorithm and contacts go) and empties the cache.
+    void RemoveAll(btDispatcher* dispatcher);
+};
+
 /// Bullet's near-phase step with one change: trigger overlaps are recorded for the trigger
 /// notices and then taken out of the contact manifolds, so the solver never pushes on them.
 void TriggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
@@ -389,6 +397,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<PairCache> pairs_;  // the broadphase's (it outlives the broadphase)
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
