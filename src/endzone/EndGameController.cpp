@@ -54,8 +54,9 @@ void EndGameController::OnTriggerEnter(Collider& other) {
 // A zone whose balls come to rest outside its holes would hold a still screen for ever. Every
 // ball is measured against where it stood when the quiet spell began; one that has gone further,
 // or a ball that has left the chain, starts the spell again. At the end of a full spell, or
-// once the watch has lasted its limit, the balls pop as ordinary deaths: the chain controller's rule for an emptied
-// chain decides the level, once, exactly as when the last ball drops into a hole.
+// once the watch has lasted its limit, the balls pop as ordinary deaths: the chain controller's
+// rule for an emptied chain decides the level, once, exactly as when the last ball drops into a
+// hole.
 Routine EndGameController::WatchForRest() {
     std::vector<std::pair<Ref<GameObject>, glm::vec3>> marks;
     std::vector<Ref<GameObject>> balls;  // the live ones at each look; room kept between looks

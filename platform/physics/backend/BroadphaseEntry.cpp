@@ -18,18 +18,22 @@ void SweepingWorld::addCollisionObject(btCollisionObject* object, int group, int
     CreateProxy(*object, group, mask);
 }
 
-void SweepingWorld::CreateProxy(btCollisionObject& object, int group, int mask) {
-    // The bounds a step gives the object where it is (the shape's box widened by the contact
-    // threshold), grown by the margin the tree adds when a step moves a leaf: the first step then
-    // finds the leaf holding the object and leaves the tree as it is. Entered with its bare box,
-    // every object would be taken out of the tree and put back, and its pairs looked for again,
-    // on that step.
+btDbvtVolume StepBounds(const btCollisionObject& object, btScalar extra) {
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
-    const btScalar reach = gContactBreakingThreshold + gDbvtMargin;
+    const btScalar reach = gContactBreakingThreshold + extra;
     const btVector3 grow(reach, reach, reach);
+    return btDbvtVolume::FromMM(min - grow, max + grow);
+}
+
+void SweepingWorld::CreateProxy(btCollisionObject& object, int group, int mask) {
+    // The bounds a step gives the object, grown by the margin the tree adds when a step moves a
+    // leaf: the first step then finds the leaf holding the object and leaves the tree as it is.
+    // Entered with its bare box, every object would be taken out of the tree and put back, and
+    // its pairs looked for again, on that step.
+    const btDbvtVolume bounds = StepBounds(object, gDbvtMargin);
     object.setBroadphaseHandle(getBroadphase()->createProxy(
-        min - grow, max + grow, object.getCollisionShape()->getShapeType(), &object, group, mask, m_dispatcher1));
+        bounds.Mins(), bounds.Maxs(), object.getCollisionShape()->getShapeType(), &object, group, mask, m_dispatcher1));
     NoteComingOrGoing(object);
 }
 

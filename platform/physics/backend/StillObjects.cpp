@@ -9,13 +9,7 @@ constexpr btScalar kStillPadding = 0.01f;
 // The bounds the broadphase would give the object where it is now (no still object is swept),
 // padded. Worked out here rather than read from the broadphase, whose bounds only a refresh of
 // every object's would bring up to date.
-btDbvtVolume StillVolume(const btCollisionObject& object) {
-    btVector3 min, max;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
-    const btScalar reach = gContactBreakingThreshold + kStillPadding;
-    const btVector3 pad(reach, reach, reach);
-    return btDbvtVolume::FromMM(min - pad, max + pad);
-}
+btDbvtVolume StillVolume(const btCollisionObject& object) { return StepBounds(object, kStillPadding); }
 
 // Hands each leaf's object to the ray callback, as the broadphase's own walk does.
 struct StillLeafVisitor final : btDbvt::ICollide {

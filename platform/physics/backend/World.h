@@ -287,6 +287,10 @@ inline constexpr float kSweptSphereShare = 0.9f;
 /// The radius of a sphere about the body's centre that lies inside its solids (0: none).
 btScalar InnerRadius(const BodyState& s);
 
+/// The bounds a physics step gives `object` where it is (its interpolated pose aside): its
+/// shape's box widened by the contact threshold, and by `extra` more on every side.
+btDbvtVolume StepBounds(const btCollisionObject& object, btScalar extra = 0);
+
 /// Bullet's hashed pair cache, which takes pairs out one at a time (two lookups in its hash table
 /// each), and can also drop them all in one pass.
 class PairCache final : public btHashedOverlappingPairCache {
