@@ -3,9 +3,11 @@
 // way to play. Data-driven over the build list, so a level added to it is checked too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/Files.h"
@@ -28,14 +30,14 @@ bool EndsInScoreHoles(int level) {
     return Files::ReadAll(std::string(BALLCHAIN_ASSET_DIR) + "/" + scene).find("\"ScoreZone\"") != std::string::npos;
 }
 
-// What the autoplayer wrote about one level played by `policy`, on a fixed seed, in a run of its
-// own and a fresh data folder (cut short after `seconds` of the run clock, when given); "error"
-// holds the program's output when it did not say.
-Json Play(int level, const std::string& policy, double seconds = 0) {
+// What the autoplayer wrote about one level played by `policy`, on `seed`, in a run of its own and
+// a fresh data folder (cut short after `seconds` of the run clock, when given); "error" holds the
+// program's output when it did not say.
+Json Play(int level, const std::string& policy, double seconds = 0, int seed = 1) {
     TempDir dir;
     const std::string limit = seconds > 0 ? " --seconds " + std::to_string(seconds) : "";
     const CommandResult run = RunCommand(
-        std::string(BALLCHAIN_BINARY_DIR) + "/src/ballchain --headless --quiet --seed 1 --level " +
+        std::string(BALLCHAIN_BINARY_DIR) + "/src/ballchain --headless --quiet --seed " + std::to_string(seed) + " --level " +
         std::to_string(level) + limit + " --autoplay-levels 1 --autoplay " + policy + " --autoplay-result " +
         ShellQuote((dir / "result.json").string()) + " --data-dir " + ShellQuote((dir / "data").string()) + " 2>&1");
     Json levels;
@@ -55,7 +57,7 @@ std::vector<Json> PlayAll(const std::string& policy, const std::vector<double>& 
         std::vector<std::future<Json>> batch;
         for (int level = first; level < first + kAtOnce && level <= count; ++level) {
             const double limit = seconds.empty() ? 0.0 : seconds[static_cast<std::size_t>(level - 1)];
-            batch.push_back(std::async(std::launch::async, Play, level, policy, limit));
+            batch.push_back(std::async(std::launch::async, Play, level, policy, limit, 1));
         }
         for (std::size_t i = 0; i < batch.size(); ++i)
             results[static_cast<std::size_t>(first - 1) + i] = batch[i].get();
@@ -92,6 +94,32 @@ TEST(LevelFairness, SmartWinsEveryLevelInGoodTimeAndReleasingThroughoutIsSlower)
         ASSERT_FALSE(r.contains("error")) << Describe(level, r);
         if (r.value("reachedEndZone", false)) {
             EXPECT_GT(r.value("endZoneTime", 0.0), reached) << "release was not slower; " << Describe(level, r);
+        }
+    }
+}
+
+// The seed draws which holes of a score-hole zone open (as few as one). Played with care, every
+// score-hole level is won on every seed tried, with the score of a ball in an open hole: the
+// zone leads balls that land on a covered lid on to the holes that are open.
+TEST(LevelFairness, TheCarefulPlayerWinsEveryScoreHoleLevelWhateverHolesOpen) {
+    std::vector<std::pair<int, int>> plays;  // level, seed
+    for (int level = 1; level <= LevelCount(); ++level)
+        if (EndsInScoreHoles(level))
+            for (int seed = 2; seed <= 6; ++seed) plays.emplace_back(level, seed);
+    ASSERT_FALSE(plays.empty());
+    constexpr std::size_t kAtOnce = 6;
+    for (std::size_t first = 0; first < plays.size(); first += kAtOnce) {
+        std::vector<std::future<Json>> batch;
+        for (std::size_t i = first; i < std::min(first + kAtOnce, plays.size()); ++i)
+            batch.push_back(std::async(std::launch::async, Play, plays[i].first, std::string("smart"), 120.0,
+                                       plays[i].second));
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const Json r = batch[i].get();
+            const std::string what = "seed " + std::to_string(plays[first + i].second) + ", " +
+                                     Describe(plays[first + i].first, r);
+            ASSERT_FALSE(r.contains("error")) << what;
+            EXPECT_TRUE(r.value("won", false)) << what;
+            EXPECT_GT(r.value("score", 0), 0) << what;
         }
     }
 }

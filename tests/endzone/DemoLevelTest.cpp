@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "endzone/EndGameController.h"
+#include "endzone/EndGameHole.h"
 #include "flow/EventManager.h"
 #include "platform/loop/Time.h"
 #include "support/FirstLevels.h"
@@ -81,6 +83,28 @@ TEST(DemoLevels, AScoreHoleLevelEndsWonWhenHolesAreOpenAndLostWhenAllAreCovered)
         EXPECT_EQ(out.losses, cover > 0 ? 0 : 1);
         EXPECT_EQ(out.ballsLeft, 0u) << "no ball comes to rest outside a hole";
         EXPECT_GE(out.dead.size(), 10u);
+    }
+}
+
+// The zone's lids make a shallow roof that falls away from the middle: balls that land on a
+// covered lid roll on toward the side walls and drop into the first open hole they cross. So a
+// chain that arrives down the middle reaches one open hole wherever the draw put it.
+TEST(DemoLevels, AScoreHoleLevelIsWonWhicheverSingleHoleIsOpen) {
+    nlohmann::json scene = nlohmann::json::parse(SceneText("scenes/ScoreHoleDemo.json"));
+    for (auto& object : scene["objects"])
+        if (object.value("name", "") == "ScoreZone") object["components"][0]["_coverPercent"] = 0;
+    for (std::size_t open = 0; open < 5; ++open) {
+        SCOPED_TRACE(open);
+        PieceFixture rig;
+        rig.game.WriteAsset("scenes/Variant.json", scene.dump());
+        ASSERT_TRUE(rig.LoadLevel("scenes/Variant.json"));
+        const auto& holes = rig.Find("ScoreZone")->GetComponent<EndGameController>()->holes();
+        ASSERT_EQ(holes.size(), 5u);
+        holes[open]->RemoveCover();
+        const Outcome out = Play(rig, 150);
+        EXPECT_EQ(out.wins, 1);
+        EXPECT_EQ(out.losses, 0);
+        EXPECT_EQ(out.ballsLeft, 0u);
     }
 }
 
