@@ -37,9 +37,10 @@ Json Play(int level, const std::string& policy, double seconds = 0, int seed = 1
     TempDir dir;
     const std::string limit = seconds > 0 ? " --seconds " + std::to_string(seconds) : "";
     const CommandResult run = RunCommand(
-        std::string(BALLCHAIN_BINARY_DIR) + "/src/ballchain --headless --quiet --seed " + std::to_string(seed) + " --level " +
-        std::to_string(level) + limit + " --autoplay-levels 1 --autoplay " + policy + " --autoplay-result " +
-        ShellQuote((dir / "result.json").string()) + " --data-dir " + ShellQuote((dir / "data").string()) + " 2>&1");
+        std::string(BALLCHAIN_BINARY_DIR) + "/src/ballchain --headless --quiet --seed " + std::to_string(seed) +
+        " --level " + std::to_string(level) + limit + " --autoplay-levels 1 --autoplay " + policy +
+        " --autoplay-result " + ShellQuote((dir / "result.json").string()) + " --data-dir " +
+        ShellQuote((dir / "data").string()) + " 2>&1");
     Json levels;
     if (run.exitCode == 0 && Files::Exists(dir / "result.json"))
         levels = Json::parse(Files::ReadAll(dir / "result.json")).value("levels", Json::array());
@@ -111,12 +112,12 @@ TEST(LevelFairness, TheCarefulPlayerWinsEveryScoreHoleLevelWhateverHolesOpen) {
     for (std::size_t first = 0; first < plays.size(); first += kAtOnce) {
         std::vector<std::future<Json>> batch;
         for (std::size_t i = first; i < std::min(first + kAtOnce, plays.size()); ++i)
-            batch.push_back(std::async(std::launch::async, Play, plays[i].first, std::string("smart"), 120.0,
-                                       plays[i].second));
+            batch.push_back(
+                std::async(std::launch::async, Play, plays[i].first, std::string("smart"), 120.0, plays[i].second));
         for (std::size_t i = 0; i < batch.size(); ++i) {
             const Json r = batch[i].get();
-            const std::string what = "seed " + std::to_string(plays[first + i].second) + ", " +
-                                     Describe(plays[first + i].first, r);
+            const std::string what =
+                "seed " + std::to_string(plays[first + i].second) + ", " + Describe(plays[first + i].first, r);
             ASSERT_FALSE(r.contains("error")) << what;
             EXPECT_TRUE(r.value("won", false)) << what;
             EXPECT_GT(r.value("score", 0), 0) << what;
