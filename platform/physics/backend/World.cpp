@@ -135,6 +135,7 @@ void PhysicsWorld::Build() {
     dispatcher_.reset();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<PooledDispatcher>(config_.get());
+    UseSpherePairs(*dispatcher_);
     pairs_ = std::make_unique<PairCache>();
     broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
     filter_ = std::make_unique<PairFilter>();

@@ -128,6 +128,10 @@ struct BodyState {
     bool hasMovePosition = false, hasMoveRotation = false;
 };
 
+/// Has two spheres' pairs make their contact manifold when the spheres first touch, not when
+/// their boxes first overlap (Bullet's sphere test otherwise).
+void UseSpherePairs(btCollisionDispatcher& dispatcher);
+
 /// Bullet's dispatcher with pools that grow. Past the configuration's pools (4 096 manifolds and
 /// as many pair algorithms) Bullet allocates each one on its own: a scene of 10 000 balls has about
 /// 40 000 pairs, each made and freed through the heap. Here a full pool gets another of the same

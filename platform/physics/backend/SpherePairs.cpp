@@ -1,0 +1,72 @@
+// Two spheres in the broadphase's pair list: their contact memory is made when they first touch.
+#include "platform/physics/backend/World.h"
+
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+
+#include <new>
+
+namespace {
+// Bullet's sphere-sphere test, except that a pair gets its contact manifold (about 800 bytes)
+// when the spheres first come within reach of each other rather than when their boxes first
+// overlap. Balls side by side whose boxes overlap, and that never touch, hold none: a grid or a
+// chain of thousands would otherwise hold one for every neighbour.
+class SpherePairAlgorithm final : public btActivatingCollisionAlgorithm {
+public:
+    SpherePairAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
+                        const btCollisionObjectWrapper* b)
+        : btActivatingCollisionAlgorithm(info, a, b), manifold_(info.m_manifold) {}
+
+    ~SpherePairAlgorithm() override {
+        if (owned_) m_dispatcher->releaseManifold(manifold_);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
+                          btManifoldResult* result) override {
+        const btScalar ra = static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
+        const btScalar rb = static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
+        const btVector3 diff = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
+        const btScalar length = diff.length();
+        const bool within = length <= ra + rb + result->m_closestPointDistanceThreshold;
+        if (!manifold_) {
+            if (!within) return;
+            manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+            owned_ = true;
+        }
+        result->setPersistentManifold(manifold_);
+        if (within) {
+            // Negative distance: the depth of the overlap; the point lies on b's surface.
+            const btVector3 normalOnB = length > SIMD_EPSILON ? diff / length : btVector3(1, 0, 0);
+            result->addContactPoint(normalOnB, b->getWorldTransform().getOrigin() + rb * normalOnB, length - (ra + rb));
+        }
+        result->refreshContactPoints();
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold_ && owned_) manifolds.push_back(manifold_);
+    }
+
+private:
+    btPersistentManifold* manifold_;  // shared (a compound's) or made on the first touch
+    bool owned_ = false;
+};
+
+struct SpherePairCreate final : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override {
+        void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SpherePairAlgorithm));
+        return new (memory) SpherePairAlgorithm(info, a, b);
+    }
+};
+}  // namespace
+
+void UseSpherePairs(btCollisionDispatcher& dispatcher) {
+    static SpherePairCreate create;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &create);
+}
