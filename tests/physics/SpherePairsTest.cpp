@@ -1,5 +1,5 @@
-// Two spheres whose boxes overlap: the pair's contact memory waits for the spheres to touch, and
-// what it then holds is what Bullet's own sphere test finds.
+// Two spheres whose boxes overlap: the pair's test and contact memory wait for the spheres to
+// touch, and what the memory then holds is what Bullet's own sphere test finds.
 #include <gtest/gtest.h>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -31,6 +31,10 @@ public:
     }
     int Pairs() { return broadphase_.getOverlappingPairCache()->getNumOverlappingPairs(); }
     int Manifolds() { return dispatcher_.getNumManifolds(); }
+    bool PairHasTest() {
+        const btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
+        return pairs.size() > 0 && pairs[0].m_algorithm != nullptr;
+    }
     // The contact points of the pair (none without a manifold).
     std::vector<btManifoldPoint> Points() {
         std::vector<btManifoldPoint> points;
@@ -74,6 +78,9 @@ TEST(SpherePairs, ContactMemoryWaitsForTheTouchAndHoldsWhatBulletFinds) {
         touched = touched || !a.empty();
         EXPECT_EQ(bullets.Manifolds(), 1);
         EXPECT_EQ(ours.Manifolds(), touched ? 1 : 0) << "a manifold from the first touch on, none before";
+        if (!touched && step.length() > 0.5f + gContactBreakingThreshold) {
+            EXPECT_FALSE(ours.PairHasTest()) << "nor a pair test while they are out of reach";
+        }
     }
     EXPECT_TRUE(touched);
     EXPECT_TRUE(ours.Points().empty()) << "the points go once the spheres part";

@@ -3,6 +3,7 @@
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <new>
 
@@ -56,10 +57,22 @@ private:
     bool owned_ = false;
 };
 
+// Whether two spheres are close enough for the pair to need its test: within the distance at
+// which a manifold keeps its points, more than the test needs to report a touch.
+bool WithinReach(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
+    const btScalar ra = static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
+    const btScalar rb = static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
+    const btScalar reach = ra + rb + gContactBreakingThreshold;
+    return (a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin()).length2() <= reach * reach;
+}
+
 struct SpherePairCreate final : btCollisionAlgorithmCreateFunc {
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                    const btCollisionObjectWrapper* a,
                                                    const btCollisionObjectWrapper* b) override {
+        // Nor does the test itself exist before then: a pair without one is asked for it again on
+        // the next step, which costs less than keeping and visiting a test for every neighbour.
+        if (!info.m_manifold && !WithinReach(a, b)) return nullptr;
         void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SpherePairAlgorithm));
         return new (memory) SpherePairAlgorithm(info, a, b);
     }

@@ -128,8 +128,9 @@ struct BodyState {
     bool hasMovePosition = false, hasMoveRotation = false;
 };
 
-/// Has two spheres' pairs make their contact manifold when the spheres first touch, not when
-/// their boxes first overlap (Bullet's sphere test otherwise).
+/// Has two spheres' pairs make their test when the spheres come within reach and their contact
+/// manifold when they first touch, not both when their boxes first overlap (Bullet's sphere test
+/// otherwise).
 void UseSpherePairs(btCollisionDispatcher& dispatcher);
 
 /// Bullet's dispatcher with pools that grow. Past the configuration's pools (4 096 manifolds and
