@@ -1,13 +1,15 @@
 // The cost of loading and of unloading a scene of N jointed balls (the game's ball template: body,
 // sphere, spring joint, the ball's own component with its routine and event handlers, a model
-// and a particle effect), for N = 1000 and 10000. Loading runs the scene switch and the first
-// frame (creation, enable, start); unloading switches to an empty scene. 10x the balls should
-// cost about 10x the time: compare BM_SceneLoad/10000 with BM_SceneLoad/1000 in the same run.
+// and a particle effect), for N = 1000, 3000, 10000 and 30000. Loading runs the scene switch and
+// the first frame (creation, enable, start); unloading switches to an empty scene. 10x the balls
+// should cost about 10x the time: compare BM_SceneLoad/10000 with BM_SceneLoad/1000 in the same
+// run.
 //
 // A 1000-ball scene fits the processor's last cache and a 10000-ball one does not, so part of
-// what 10x the balls costs is memory, not work. The Cold variants walk a buffer larger than any
-// such cache before each timed switch: both sizes then start from cold memory, and what is left
-// of the growth is the code's own.
+// what 10x the balls costs is memory, not work: 30000 against 10000 compares two scenes that are
+// both past a 32 MB cache. The Cold variants walk a buffer larger than any such cache before each
+// timed switch: both sizes then start from cold memory, and what is left of the growth is the
+// code's own.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,15 +26,16 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A private asset folder: the game's templates and data, a scene of `balls` ball instances in a
-// grid (each on a joint to the world) with the camera group they join, and an empty scene.
+// A private asset folder: the game's templates and data, a scene of `balls` ball instances in
+// rows of 100 (each on a joint to the world, every ball with the same neighbours at any size)
+// with the camera group they join, and an empty scene.
 fs::path MakeAssets(int balls) {
     Json objects = Json::array();
     objects.push_back({{"name", "Group"}, {"components", Json::array({{{"type", "CameraTargetGroup"}}})}});
     for (int i = 0; i < balls; ++i)
         objects.push_back({{"instance", "Ball"},
                            {"name", "Ball" + std::to_string(i)},
-                           {"position", {(i % 100) * 0.6, 1.0 + (i / 100 % 100) * 0.6, (i / 10000) * 0.6}}});
+                           {"position", {(i % 100) * 0.6, 1.0 + (i / 100) * 0.6, 0.0}}});
     return bench::MakeAssetFolder("ballchain-bench-scene-" + std::to_string(balls),
                                   {{"Balls.json", Json{{"name", "Balls"}, {"objects", objects}}},
                                    {"Empty.json", Json{{"name", "Empty"}, {"objects", Json::array()}}}});
@@ -86,7 +89,8 @@ void BM_SceneUnloadCold(benchmark::State& state) { SceneUnload(state, true); }
 
 // Both run the same scene sizes, each switch timed on its own.
 void SceneSizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+    for (int balls : {1000, 3000, 10000, 30000}) b->Arg(balls);
+    b->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_SceneLoad)->Apply(SceneSizes);
 BENCHMARK(BM_SceneUnload)->Apply(SceneSizes);
