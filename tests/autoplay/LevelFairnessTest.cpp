@@ -7,7 +7,6 @@
 #include <future>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/files/Files.h"
@@ -33,7 +32,7 @@ bool EndsInScoreHoles(int level) {
 // What the autoplayer wrote about one level played by `policy`, on `seed`, in a run of its own and
 // a fresh data folder (cut short after `seconds` of the run clock, when given); "error" holds the
 // program's output when it did not say.
-Json Play(int level, const std::string& policy, double seconds = 0, int seed = 1) {
+Json Play(int level, const std::string& policy, double seconds, int seed) {
     TempDir dir;
     const std::string limit = seconds > 0 ? " --seconds " + std::to_string(seconds) : "";
     const CommandResult run = RunCommand(
@@ -48,22 +47,35 @@ Json Play(int level, const std::string& policy, double seconds = 0, int seed = 1
     return levels.front();
 }
 
-// Every level played by `policy`, a few programs at a time; element i is level i + 1, cut short
-// after seconds[i] when given.
-std::vector<Json> PlayAll(const std::string& policy, const std::vector<double>& seconds = {}) {
-    const int count = LevelCount();
-    std::vector<Json> results(static_cast<std::size_t>(count));
-    constexpr int kAtOnce = 4;
-    for (int first = 1; first <= count; first += kAtOnce) {
+// One run of the program: a level, how it is played, where it is cut short (0: not), the seed.
+struct Playthrough {
+    int level;
+    std::string policy;
+    double seconds = 0;
+    int seed = 1;
+};
+
+// Plays every run, a few programs at a time; element i is what run i wrote.
+std::vector<Json> PlayEach(const std::vector<Playthrough>& runs) {
+    std::vector<Json> results(runs.size());
+    constexpr std::size_t kAtOnce = 6;
+    for (std::size_t first = 0; first < runs.size(); first += kAtOnce) {
         std::vector<std::future<Json>> batch;
-        for (int level = first; level < first + kAtOnce && level <= count; ++level) {
-            const double limit = seconds.empty() ? 0.0 : seconds[static_cast<std::size_t>(level - 1)];
-            batch.push_back(std::async(std::launch::async, Play, level, policy, limit, 1));
-        }
-        for (std::size_t i = 0; i < batch.size(); ++i)
-            results[static_cast<std::size_t>(first - 1) + i] = batch[i].get();
+        for (std::size_t i = first; i < std::min(first + kAtOnce, runs.size()); ++i)
+            batch.push_back(
+                std::async(std::launch::async, Play, runs[i].level, runs[i].policy, runs[i].seconds, runs[i].seed));
+        for (std::size_t i = 0; i < batch.size(); ++i) results[first + i] = batch[i].get();
     }
     return results;
+}
+
+// Every level played by `policy` on seed 1; element i is level i + 1, cut short after seconds[i]
+// when given.
+std::vector<Json> PlayAll(const std::string& policy, const std::vector<double>& seconds = {}) {
+    std::vector<Playthrough> runs;
+    for (int level = 1; level <= LevelCount(); ++level)
+        runs.push_back({level, policy, seconds.empty() ? 0.0 : seconds[static_cast<std::size_t>(level - 1)]});
+    return PlayEach(runs);
 }
 
 std::string Describe(int level, const Json& result) { return "level " + std::to_string(level) + ": " + result.dump(); }
@@ -103,25 +115,18 @@ TEST(LevelFairness, SmartWinsEveryLevelInGoodTimeAndReleasingThroughoutIsSlower)
 // score-hole level is won on every seed tried, with the score of a ball in an open hole: the
 // zone leads balls that land on a covered lid on to the holes that are open.
 TEST(LevelFairness, TheCarefulPlayerWinsEveryScoreHoleLevelWhateverHolesOpen) {
-    std::vector<std::pair<int, int>> plays;  // level, seed
+    std::vector<Playthrough> runs;
     for (int level = 1; level <= LevelCount(); ++level)
         if (EndsInScoreHoles(level))
-            for (int seed = 2; seed <= 6; ++seed) plays.emplace_back(level, seed);
-    ASSERT_FALSE(plays.empty());
-    constexpr std::size_t kAtOnce = 6;
-    for (std::size_t first = 0; first < plays.size(); first += kAtOnce) {
-        std::vector<std::future<Json>> batch;
-        for (std::size_t i = first; i < std::min(first + kAtOnce, plays.size()); ++i)
-            batch.push_back(
-                std::async(std::launch::async, Play, plays[i].first, std::string("smart"), 120.0, plays[i].second));
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            const Json r = batch[i].get();
-            const std::string what =
-                "seed " + std::to_string(plays[first + i].second) + ", " + Describe(plays[first + i].first, r);
-            ASSERT_FALSE(r.contains("error")) << what;
-            EXPECT_TRUE(r.value("won", false)) << what;
-            EXPECT_GT(r.value("score", 0), 0) << what;
-        }
+            for (int seed = 2; seed <= 6; ++seed) runs.push_back({level, "smart", 120.0, seed});
+    ASSERT_FALSE(runs.empty());
+    const std::vector<Json> results = PlayEach(runs);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Json& r = results[i];
+        const std::string what = "seed " + std::to_string(runs[i].seed) + ", " + Describe(runs[i].level, r);
+        ASSERT_FALSE(r.contains("error")) << what;
+        EXPECT_TRUE(r.value("won", false)) << what;
+        EXPECT_GT(r.value("score", 0), 0) << what;
     }
 }
 

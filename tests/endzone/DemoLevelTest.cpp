@@ -23,6 +23,14 @@ std::string SceneText(const std::string& file) {
     return text.str();
 }
 
+// The score-hole demonstration level with its zone's `_coverPercent` set to `cover`.
+std::string ScoreHoleDemoCovered(int cover) {
+    nlohmann::json scene = nlohmann::json::parse(SceneText("scenes/ScoreHoleDemo.json"));
+    for (auto& object : scene["objects"])
+        if (object.value("name", "") == "ScoreZone") object["components"][0]["_coverPercent"] = cover;
+    return scene.dump();
+}
+
 struct Outcome {
     int wins = 0, losses = 0, gameOvers = 0;
     std::size_t ballsLeft = 0;
@@ -72,10 +80,7 @@ TEST(DemoLevels, AScoreHoleLevelEndsWonWhenHolesAreOpenAndLostWhenAllAreCovered)
     for (int cover : {100, 0}) {
         SCOPED_TRACE(cover);
         PieceFixture rig;
-        nlohmann::json scene = nlohmann::json::parse(SceneText("scenes/ScoreHoleDemo.json"));
-        for (auto& object : scene["objects"])
-            if (object.value("name", "") == "ScoreZone") object["components"][0]["_coverPercent"] = cover;
-        rig.game.WriteAsset("scenes/Variant.json", scene.dump());
+        rig.game.WriteAsset("scenes/Variant.json", ScoreHoleDemoCovered(cover));
         ASSERT_TRUE(rig.LoadLevel("scenes/Variant.json"));
         const Outcome out = Play(rig, 150);
         EXPECT_EQ(out.gameOvers, 1) << "the chain reached the end zone";
@@ -90,13 +95,11 @@ TEST(DemoLevels, AScoreHoleLevelEndsWonWhenHolesAreOpenAndLostWhenAllAreCovered)
 // covered lid roll on toward the side walls and drop into the first open hole they cross. So a
 // chain that arrives down the middle reaches one open hole wherever the draw put it.
 TEST(DemoLevels, AScoreHoleLevelIsWonWhicheverSingleHoleIsOpen) {
-    nlohmann::json scene = nlohmann::json::parse(SceneText("scenes/ScoreHoleDemo.json"));
-    for (auto& object : scene["objects"])
-        if (object.value("name", "") == "ScoreZone") object["components"][0]["_coverPercent"] = 0;
+    const std::string scene = ScoreHoleDemoCovered(0);
     for (std::size_t open = 0; open < 5; ++open) {
         SCOPED_TRACE(open);
         PieceFixture rig;
-        rig.game.WriteAsset("scenes/Variant.json", scene.dump());
+        rig.game.WriteAsset("scenes/Variant.json", scene);
         ASSERT_TRUE(rig.LoadLevel("scenes/Variant.json"));
         const auto& holes = rig.Find("ScoreZone")->GetComponent<EndGameController>()->holes();
         ASSERT_EQ(holes.size(), 5u);

@@ -1,4 +1,5 @@
-// Two spheres in the broadphase's pair list: their contact memory is made when they first touch.
+// Two spheres in the broadphase's pair list: their test is made when they come within reach of
+// each other, their contact memory when they first touch.
 #include "platform/physics/backend/World.h"
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
@@ -8,6 +9,10 @@
 #include <new>
 
 namespace {
+btScalar Radius(const btCollisionObjectWrapper* sphere) {
+    return static_cast<const btSphereShape*>(sphere->getCollisionShape())->getRadius();
+}
+
 // Bullet's sphere-sphere test, except that a pair gets its contact manifold (about 800 bytes)
 // when the spheres first come within reach of each other rather than when their boxes first
 // overlap. Balls side by side whose boxes overlap, and that never touch, hold none: a grid or a
@@ -24,8 +29,7 @@ public:
 
     void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
                           btManifoldResult* result) override {
-        const btScalar ra = static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
-        const btScalar rb = static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
+        const btScalar ra = Radius(a), rb = Radius(b);
         const btVector3 diff = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
         const btScalar length = diff.length();
         const bool within = length <= ra + rb + result->m_closestPointDistanceThreshold;
@@ -60,9 +64,7 @@ private:
 // Whether two spheres are close enough for the pair to need its test: within the distance at
 // which a manifold keeps its points, more than the test needs to report a touch.
 bool WithinReach(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
-    const btScalar ra = static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
-    const btScalar rb = static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
-    const btScalar reach = ra + rb + gContactBreakingThreshold;
+    const btScalar reach = Radius(a) + Radius(b) + gContactBreakingThreshold;
     return (a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin()).length2() <= reach * reach;
 }
 
