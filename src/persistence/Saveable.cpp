@@ -146,6 +146,14 @@ void Saveable::Load(const std::function<void(BinaryReader&)>& readAction) {
     stampKnown_ = true;
     stamp_ = Files::StampOf(_filePath);
     if (!stamp_) return;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(_filePath, ec)) {
+        // Whatever it leads to is not this folder's save: neither read, nor deleted, nor replaced.
+        storedUnread_ = true;
+        Log::Warning("Cannot read the saved file for: " + name() + ". File is kept.\nError: '" + _filePath.string() +
+                     "' is a link, not a regular file");
+        return;
+    }
     Crypto::Bytes record;
     try {
         record = Encryption::DecryptToMemory(_filePath, Password(), kMaxRecord);
