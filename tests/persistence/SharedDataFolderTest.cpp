@@ -1,6 +1,9 @@
 // Several copies of the game on one data folder, as real processes: one writes at a time, the
 // others play on without writing, and every file left verifies.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "persistence/Saveable.h"
 #include "support/Command.h"
 #include "support/TempDir.h"
 
@@ -83,4 +87,31 @@ TEST(SharedDataFolder, CopiesOnOneFolderNeverDamageASave) {
     EXPECT_GT(tally.copiesNotKept, 0) << "copies started together overlap";
     std::printf("copies %d, rounds %d, files checked %d, failures %d, set-asides %d, copies not kept %d\n", kCopies,
                 kRounds, tally.files, tally.failures, tally.setAsides, tally.copiesNotKept);
+}
+
+// While another copy holds the folder, the player is told so (on screen by the notice template,
+// and in the log), and the run stores nothing; the next run, alone, says nothing of the kind.
+TEST(SharedDataFolder, ACopyThatKeepsNoProgressSaysSoOnScreen) {
+    TempDir dir;
+    const fs::path data = dir / "data", taps = dir / "taps.txt";
+    fs::create_directory(data);
+    std::ofstream(taps) << "tap 0.5 270 500\n";
+    const std::string run = std::string(BALLCHAIN_BINARY_DIR) +
+                            "/src/ballchain --headless --demo level-increaser --input " + Quote(taps) +
+                            " --seconds 1 --data-dir " + Quote(data) + " 2>&1";
+    {
+        const int other = ::open(data.c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_EQ(::flock(other, LOCK_EX), 0);
+        const CommandResult locked = RunCommand(run);
+        ::close(other);
+        EXPECT_EQ(locked.exitCode, 0) << locked.output;
+        EXPECT_TRUE(Has(locked.output, "its progress is not kept")) << locked.output;
+        EXPECT_FALSE(Has(locked.output, "ProgressNotice")) << "the notice template loads\n" << locked.output;
+        for (const auto& entry : fs::directory_iterator(data))
+            EXPECT_EQ(entry.path().filename(), "analytics.jsonl") << "only analytics are appended";
+    }
+    const CommandResult alone = RunCommand(run);
+    EXPECT_FALSE(Has(alone.output, "not kept")) << alone.output;
+    const fs::path stored = data / MorvGames::SaveSystem::Saveable::FileNameFor("DemoLevel");
+    EXPECT_TRUE(Has(RunCommand(std::string(BALLCHAIN_SAVE_TOOL) + " show " + Quote(stored)).output, "amount = 5"));
 }
