@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/loop/AppEvents.h"
+#include "platform/loop/Pause.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -98,14 +99,14 @@ TEST_F(HintZones, AHiddenGameStaysPausedInsideAZoneAndTheZoneFreezesAgainWhenSho
 
         AppEvents::Raise(AppEvent::Hidden);
         rig.game.Frames(3);
-        EXPECT_EQ(Time::timeScale(), 0.0f) << "hidden: paused whatever the zone wants";
+        EXPECT_EQ(Pause::TimeScale(), 0.0f) << "hidden: paused whatever the zone wants";
         const float hiddenAt = rig.Find("Chain")->transform().position().z;
         rig.game.Frames(10);
         EXPECT_EQ(rig.Find("Chain")->transform().position().z, hiddenAt);
 
         AppEvents::Raise(AppEvent::Shown);
         rig.game.Frames(2);
-        EXPECT_EQ(Time::timeScale(), c.holding ? 1.0f : 0.0f) << "shown: the zone's own wish again";
+        EXPECT_EQ(Pause::TimeScale(), c.holding ? 1.0f : 0.0f) << "shown: the zone's own wish again";
         EXPECT_EQ(HintShown(zone), !c.holding);
         Destroy(zone);
         rig.game.Frames(1);
