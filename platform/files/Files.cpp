@@ -200,10 +200,36 @@ AtomicFileWriter::AtomicFileWriter(fs::path target, unsigned mode) : target_(std
     OpenTemporary(mode);
 }
 
+// A file with no name in the target's folder, where the system can make one: a writer killed
+// before Commit() then leaves nothing at all. It gets its name only at Commit(), through
+// /proc/self/fd, so that is needed too.
+int OpenUnnamed(const fs::path& target, mode_t mode) {
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+    static const bool procUsable = ::access("/proc/self/fd", X_OK) == 0;
+    if (!procUsable) return -1;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    // Locked before it has a name, so that no cleaner ever takes it for a dead writer's.
+    if (::flock(fd, LOCK_EX) == 0 && ::fchmod(fd, mode) == 0) return fd;
+    ::close(fd);
+#else
+    (void)target;
+    (void)mode;
+#endif
+    return -1;
+}
+
 // A fresh name each time, opened only if nothing has it (O_EXCL also refuses a link there) and
 // locked at once. A cleaner that took the lock between creation and locking may have removed
 // the name: then the file is dropped and another name made.
 void AtomicFileWriter::OpenTemporary(unsigned mode) {
+    fd_ = OpenUnnamed(target_, static_cast<mode_t>(mode));
+    if (fd_ >= 0) {
+        temp_ = TemporaryBeside(target_);  // the name it will have for a moment at Commit()
+        return;
+    }
+    named_ = true;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp_ = TemporaryBeside(target_);
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
@@ -230,9 +256,23 @@ void AtomicFileWriter::OpenTemporary(unsigned mode) {
 
 AtomicFileWriter::~AtomicFileWriter() {
     if (fd_ >= 0) {
-        ::unlink(temp_.c_str());  // before the lock goes with the close
+        if (named_) ::unlink(temp_.c_str());  // before the lock goes with the close
         ::close(fd_);
     }
+}
+
+// Gives the unnamed file its temporary name beside the target, for the rename.
+void AtomicFileWriter::Name() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            named_ = true;
+            return;
+        }
+        if (errno != EEXIST) throw FileError(Describe(temp_, "cannot name"));
+        temp_ = TemporaryBeside(target_);
+    }
+    throw FileError("cannot name a temporary file beside '" + target_.string() + "'");
 }
 
 void AtomicFileWriter::Write(const void* data, std::size_t size) {
@@ -264,6 +304,7 @@ void AtomicFileWriter::StartWriteback() {
 void AtomicFileWriter::Commit() {
     if (fd_ < 0) throw FileError("second commit to '" + target_.string() + "'");
     if (::fsync(fd_) != 0) throw FileError(Describe(temp_, "cannot flush"));
+    if (!named_) Name();
     // Renamed while still open and locked: once the lock goes, a cleaner would take the file
     // for a dead writer's.
     if (::rename(temp_.c_str(), target_.c_str()) != 0) throw FileError(Describe(target_, "cannot replace"));

@@ -77,10 +77,12 @@ bool Delete(const std::filesystem::path& path);
 
 /// Streams a replacement for a file: write chunks, then Commit() to put it in place crash-safely
 /// (flush, rename, flush the folder). Destroyed without Commit() it removes its temporary file
-/// and leaves the old file untouched. The temporary file is ".<name>.tmp-<pid>-<random>" beside
-/// the target, created exclusively (never an existing name, never through a link) and locked
-/// while in use; construction removes the temporaries that killed writers of the same target
-/// left (regular, unlocked files only), so crashes never pile files up. The new file has exactly
+/// and leaves the old file untouched. Where the system can, the new file has no name until
+/// Commit(), so a writer killed before it leaves nothing behind. Otherwise, and for the moment
+/// before the rename, it is ".<name>.tmp-<pid>-<random>" beside the target, created exclusively
+/// (never an existing name, never through a link) and locked while in use; construction removes
+/// the temporaries that killed writers of the same target left (regular, unlocked files only),
+/// so crashes never pile files up. The new file has exactly
 /// `mode`, whatever the umask. Only a regular file is ever replaced: with a link, folder, FIFO or
 /// device at the target, construction throws FileError and leaves it as it is.
 class AtomicFileWriter {
@@ -94,15 +96,15 @@ public:
     void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
     void Commit();
 
-    const std::filesystem::path& TemporaryPath() const { return temp_; }
-
 private:
     void StartWriteback();
     void OpenTemporary(unsigned mode);
+    void Name();
 
     std::filesystem::path target_;
     std::filesystem::path temp_;
     int fd_ = -1;
+    bool named_ = false;          // the file has its temporary name (else it has none yet)
     std::uint64_t written_ = 0;   // bytes written so far
     std::uint64_t flushing_ = 0;  // bytes already handed to the disk
 };

@@ -67,6 +67,24 @@ TEST(Files, LeftoversOfKilledWritersAreRemovedNotPiledUp) {
     ::close(live);
 }
 
+// Where the file system makes unnamed files, a write in progress has no name at all: a writer
+// killed before Commit() leaves nothing beside the target.
+TEST(Files, AWriteInProgressLeavesNothingToFindIfKilled) {
+    TempDir dir;
+    const int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) GTEST_SKIP() << "this file system makes no unnamed files";
+    ::close(probe);
+    Files::WriteAtomically(dir / "a.txt", "old");
+    AtomicFileWriter writer(dir / "a.txt", Files::kPrivateFile);
+    writer.Write("the player's plain record");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"a.txt"});
+    writer.Commit();
+    EXPECT_EQ(Names(dir), std::set<std::string>{"a.txt"});
+    EXPECT_EQ(Files::ReadAll(dir / "a.txt"), "the player's plain record");
+    EXPECT_EQ(std::filesystem::status(dir / "a.txt").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0600));
+}
+
 // A link at the target or beside it is never written through: the file it leads to, outside
 // the folder, keeps its content and mode, and a link at the target stays a link.
 TEST(Files, NoWriteFollowsALink) {
