@@ -134,8 +134,10 @@ struct Desktop {
     // the frame's own work ended at `workDone` (where its swap began).
     void Pace(Uint64 frameStart, Uint64 workDone, bool presented) {
         const Uint64 now = SDL_GetPerformanceCounter();
+        const bool decided = pacer.decided();
         const double wait =
             pacer.FrameDone(Seconds(now), Seconds(workDone - frameStart), presented, Application::targetFrameRate());
+        if (!decided && pacer.decided()) Log::Info(pacer.Describe());
         if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
 };
