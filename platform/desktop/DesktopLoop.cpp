@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -72,6 +73,14 @@ void ChooseSamples(DesktopRenderer& renderer, const AppOptions& options) {
         renderer.SetSamples(4);
     const char* why = options.msaa ? "--msaa" : options.screenshot ? "--screenshot" : "";
     Log::Info(DescribeSamples(renderer.samples(), why, renderer.deviceName()));
+}
+
+// Earlier builds baked the font atlas at the first start and kept it in the data folder; the
+// atlas now comes with the fonts, and the old copy is a megabyte of nothing.
+void ForgetOldFontCache(const std::filesystem::path& data) {
+    std::error_code ec;
+    if (std::filesystem::remove(data / "cache" / "font-atlas.bin", ec) && std::filesystem::is_empty(data / "cache", ec))
+        std::filesystem::remove(data / "cache", ec);
 }
 
 // For tools/startup-time: when BALLCHAIN_FIRST_FRAME_STAMP names a file, the moment the first
@@ -172,7 +181,10 @@ int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
     const std::filesystem::path data =
         options.dataDir ? std::filesystem::path(*options.dataDir) : Application::defaultPersistentDataPath();
     std::string fontError;
-    WorkerTask fonts([&] { return d.renderer->Prepare(fontError, data / "cache"); });
+    WorkerTask fonts([&] {
+        ForgetOldFontCache(data);
+        return d.renderer->Prepare(fontError);
+    });
     WorkerTask load(steps.load);
     // A run refused before its start still writes what the workers logged, then says why.
     auto refuse = [&](const std::string& reason) {
