@@ -20,6 +20,7 @@
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
+#include "platform/desktop/SdlRumble.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/WorkerTask.h"
 #include "platform/input/internal/InputFeed.h"
@@ -101,6 +102,7 @@ struct Desktop {
     SdlWindow window;
     SdlAudio audio;  // closes before the window shuts SDL down
     SdlInput input;
+    SdlRumble rumble;                           // controllers close before the window shuts SDL down
     std::unique_ptr<DesktopRenderer> renderer;  // made once a GL context exists; goes before it
     FramePacer pacer;
 
