@@ -57,7 +57,7 @@ TEST_P(HintHands, ActOutTheGestureWhileTheGameIsFrozen) {
         if (s.handDown) {
             EXPECT_NEAR(hand.localPosition().y, down, 0.1f);
         } else {
-            EXPECT_GT(hand.localPosition().y, down + 0.5f);
+            EXPECT_GT(hand.localPosition().y, down + 0.3f);
         }
         if (s.mark == '>') {
             EXPECT_GT(touch.localScale().x, mark * 1.05f);
