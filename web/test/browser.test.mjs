@@ -513,6 +513,56 @@ describe("the game in headless Chromium", () => {
     await context.close();
   });
 
+  test("a lost graphics context pauses the game, and once it is back play goes on where it stopped", async (t) => {
+    const context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
+    await context.addInitScript((hide) => {
+      window.setPageHidden = new Function(`return (${hide})`)();
+    }, setPageHidden.toString());
+    const { page, log } = await openGame(context, "?trace=1&seed=1&level=4");
+    await waitForTrace(page, (r) => r.type === "event" && r.name === "OnSceneStart", "the level start");
+    await page.waitForFunction(() => window.ballchainPage.gameTime > 1.5);
+    const clock = () => page.evaluate(() => {
+      const { frames, drawnFrames, gameTime } = window.ballchainPage;
+      return { frames, drawnFrames, gameTime };
+    });
+    const framesOn = (from, count) => page.waitForFunction((n) => window.ballchainPage.frames >= n, from.frames + count);
+    const scenes = async () => (await trace(page)).filter((r) => r.type === "scene").length;
+    const scenesBefore = await scenes();
+    const logBefore = log.length;
+    // The extension is asked for first: a lost context offers none.
+    await page.evaluate(() => {
+      window.loseContext = Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+      window.loseContext.loseContext();
+    });
+    await page.waitForFunction(() => /graphics away/.test(document.getElementById("message").textContent));
+    const lost = await clock();
+    await framesOn(lost, 30);
+    // Hidden and shown again meanwhile: the lost context still holds the game.
+    await page.evaluate(() => window.setPageHidden(true));
+    await framesOn(await clock(), 10);
+    await page.evaluate(() => window.setPageHidden(false));
+    await framesOn(await clock(), 30);
+    const stillLost = await clock();
+    assert.equal(stillLost.gameTime, lost.gameTime, "no game time passes while the context is lost, shown or not");
+    assert.equal(stillLost.drawnFrames, lost.drawnFrames, "nothing is drawn without a context");
+    assert.equal(await page.isVisible("#message"), true);
+
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await page.waitForFunction((n) => window.ballchainPage.drawnFrames >= n, stillLost.drawnFrames + 60, { timeout: 60000 });
+    const back = await clock();
+    assert.ok(back.gameTime > lost.gameTime, "the game runs again");
+    assert.equal(await page.isVisible("#message"), false);
+    assert.equal(await scenes(), scenesBefore, "play goes on in the same level, not a reloaded one");
+    const shot = await page.screenshot();
+    fs.writeFileSync(path.join(shotDir, "web-context-restored.png"), shot);
+    assert.ok((await colourCount(page, shot)) > 50, "the level is drawn again");
+    const glWarnings = log.slice(logBefore).filter((line) => /^WebGL:|\[\.WebGL|INVALID_|OpenGL error|page error/.test(line));
+    t.diagnostic(`across the loss: ${back.frames - lost.frames} frames, ${back.drawnFrames - stillLost.drawnFrames} drawn ` +
+                 `after the restore, ${glWarnings.length} GL warnings`);
+    assert.deepEqual(glWarnings, []);
+    await context.close();
+  });
+
   test("the page is sharp at pixel ratio 3", async () => {
     const context = await browser.newContext({ ...phone, deviceScaleFactor: 3 });
     const { page, log } = await openGame(context);
