@@ -9,11 +9,12 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 
 import { chromium } from "playwright-core";
 
-import { startServer } from "./server.mjs";
+import { startServer } from "../serve.mjs";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 const webDir = path.resolve(process.env.BALLCHAIN_WEB_DIR || path.join(repo, "build", "web"));
@@ -225,6 +226,42 @@ async function travelRate(page, what) {
 function springsRose(records) {
   const springs = records.filter((r) => r.name === "OnSpeedChanges").map((r) => r.normalizedInput);
   return springs.some((value, i) => i > 0 && value > springs[i - 1]);
+}
+
+// The builds the service worker keeps: [{ id, complete }] by the names of their sets.
+async function keptBuilds(page) {
+  return page.evaluate(async () => {
+    const builds = [];
+    for (const key of await caches.keys()) {
+      if (!key.startsWith("ballchain-build-")) continue;
+      const cache = await caches.open(key);
+      const complete = !!(await cache.match(new URL("ballchain-build-complete", location).href));
+      builds.push({ id: key.slice("ballchain-build-".length), complete });
+    }
+    return builds;
+  });
+}
+
+async function waitForKeptBuild(page, id) {
+  const deadline = Date.now() + 60000;
+  for (;;) {
+    const builds = await keptBuilds(page);
+    if (builds.length === 1 && builds[0].id === id && builds[0].complete) return;
+    if (Date.now() > deadline) throw new Error(`build ${id} was not kept alone: ${JSON.stringify(builds)}`);
+    await page.waitForTimeout(250);
+  }
+}
+
+// A copy of the built page under another build id, as the next build would be.
+function copyAsNewBuild(dir, id) {
+  fs.cpSync(webDir, dir, { recursive: true, filter: (from) => !/screenshots|cmake|include|fonts/.test(path.relative(webDir, from)) });
+  const old = JSON.parse(fs.readFileSync(path.join(webDir, "ballchain-build.json"))).id;
+  for (const name of ["ballchain.html", "ballchain-build.json"]) {
+    const text = fs.readFileSync(path.join(webDir, name), "utf8").replaceAll(old, id);
+    fs.writeFileSync(path.join(dir, name), text);
+    fs.rmSync(path.join(dir, name + ".gz"));
+    fs.rmSync(path.join(dir, name + ".br"));
+  }
 }
 
 function median(values) {
@@ -560,6 +597,118 @@ describe("the game in headless Chromium", () => {
     t.diagnostic(`across the loss: ${back.frames - lost.frames} frames, ${back.drawnFrames - stillLost.drawnFrames} drawn ` +
                  `after the restore, ${glWarnings.length} GL warnings`);
     assert.deepEqual(glWarnings, []);
+    await context.close();
+  });
+
+  test("on a slow line one progress bar follows every byte, and the files come compressed", async (t) => {
+    // The build keeps each file as it is, for hosts that send no compressed copies, beside its
+    // gzip and brotli copies.
+    for (const name of ["ballchain.html", "ballchain.js", "ballchain.wasm", "ballchain.data"]) {
+      const file = fs.readFileSync(path.join(webDir, name));
+      assert.deepEqual(zlib.gunzipSync(fs.readFileSync(path.join(webDir, name + ".gz"))), file, `${name}.gz`);
+      assert.deepEqual(zlib.brotliDecompressSync(fs.readFileSync(path.join(webDir, name + ".br"))), file, `${name}.br`);
+    }
+    const context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
+    // Every text of the message and every width of the bar while the page loads.
+    await context.addInitScript(() => {
+      window.loadingSeen = [];
+      document.addEventListener("DOMContentLoaded", () => {
+        const message = document.getElementById("message"), bar = document.getElementById("progress-bar");
+        const note = () => window.loadingSeen.push({ text: message.textContent, progress: window.ballchainPage.progress });
+        new MutationObserver(note).observe(message, { childList: true, characterData: true, subtree: true });
+        new MutationObserver(note).observe(bar, { attributes: true });
+      });
+    });
+    const page = await context.newPage();
+    const log = [];
+    page.on("console", (message) => log.push(message.text()));
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
+    });
+    const wire = {};
+    const names = {};
+    cdp.on("Network.responseReceived", ({ requestId, response }) => {
+      names[requestId] = { name: new URL(response.url).pathname.slice(1), encoding: response.headers["content-encoding"] ?? "none" };
+    });
+    cdp.on("Network.loadingFinished", ({ requestId, encodedDataLength }) => {
+      if (names[requestId]) wire[names[requestId].name] = { bytes: encodedDataLength, encoding: names[requestId].encoding };
+    });
+    await page.goto(`${server.url}/ballchain.html`);
+    const firstFrameMs = await waitForFirstFrame(page, log);
+    t.diagnostic(`first frame at 1.6 Mbit/s and 150 ms: ${firstFrameMs.toFixed(0)} ms; on the wire: ` +
+                 Object.entries(wire).map(([name, { bytes, encoding }]) => `${name} ${(bytes / 1024).toFixed(0)} KB ${encoding}`).join(", "));
+    for (const name of ["ballchain.html", "ballchain.js", "ballchain.wasm", "ballchain.data"])
+      assert.equal(wire[name]?.encoding, "br", `${name} came compressed: ${JSON.stringify(wire)}`);
+
+    const seen = await page.evaluate(() => window.loadingSeen);
+    const texts = seen.map((s) => s.text);
+    assert.deepEqual(texts.filter((text) => !/^(Loading… \d+%|Starting…)$/.test(text)), [], "only the share loaded is shown");
+    assert.ok(texts.filter((text) => /^Loading… \d+%$/.test(text)).length >= 5, `the bar moves: ${texts.join(" | ")}`);
+    const progress = seen.map((s) => s.progress);
+    assert.ok(progress.every((p, i) => i === 0 || p >= progress[i - 1]), "the bar never goes back");
+    assert.equal(progress[progress.length - 1], 1, "the bar ends full");
+    assert.equal(await page.isVisible("#progress"), false, "the bar is gone once the game draws");
+    await context.close();
+  });
+
+  test("a second visit plays offline, and a new build replaces the kept one on the next visit", async () => {
+    const context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
+    const { page, log } = await openGame(context, "?trace=1&level=2");
+    await waitForFirstFrame(page, log);
+    const firstBuild = await page.evaluate(() => window.ballchainPage.build.id);
+    await waitForKeptBuild(page, firstBuild);
+    await waitForTrace(page, (r) => r.type === "scene" && r.name === "Level02", "loading level 2");
+    await page.waitForFunction(() => !Module.ballchainStorage.syncing && !Module.ballchainStorage.pending);
+
+    await context.setOffline(true);
+    await page.goto(`${server.url}/ballchain.html?trace=1`);
+    assert.equal(await levelScene(page, "the level played offline"), "Level02");
+
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "ballchain-web-build-"));
+    try {
+      copyAsNewBuild(dir, "0123456789abcdef");
+      server.setRoot(dir);
+      await context.setOffline(false);
+      await page.goto(`${server.url}/ballchain.html?trace=1`);
+      await waitForFirstFrame(page, log);
+      assert.equal(await page.evaluate(() => window.ballchainPage.build.id), "0123456789abcdef", "the new build plays");
+      await waitForKeptBuild(page, "0123456789abcdef");
+
+      await context.setOffline(true);
+      await page.goto(`${server.url}/ballchain.html?trace=1`);
+      await waitForFirstFrame(page, log);
+      assert.equal(await page.evaluate(() => window.ballchainPage.build.id), "0123456789abcdef", "the new build plays offline");
+      assert.equal(await levelScene(page, "the level after the update"), "Level02", "the saves were left alone");
+    } finally {
+      server.setRoot(webDir);
+      fs.rmSync(dir, { recursive: true, force: true });
+      await context.close();
+    }
+  });
+
+  test("a damaged kept build falls back to the network, and offline the page says so", async () => {
+    const context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
+    const { page, log } = await openGame(context);
+    await waitForFirstFrame(page, log);
+    const id = await page.evaluate(() => window.ballchainPage.build.id);
+    await waitForKeptBuild(page, id);
+    // The kept program cut short, as an interrupted write would leave it.
+    const damage = () => page.evaluate(async (key) => {
+      const cache = await caches.open(key);
+      await cache.put(new URL("ballchain.wasm", location).href, new Response(new Uint8Array(4096), { headers: { "Content-Type": "application/wasm" } }));
+    }, `ballchain-build-${id}`);
+    await damage();
+    await page.reload();
+    await waitForFirstFrame(page, log);
+
+    await damage();
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => /cannot start/.test(document.getElementById("message").textContent), null, { timeout: 30000 });
+    assert.match(await page.textContent("#message"), /offline and keeps no complete copy/);
+    assert.equal(await page.isVisible("#message"), true);
     await context.close();
   });
 
