@@ -163,7 +163,7 @@ Module.preRun.push(function () {
     return result;
   };
 
-  var notKept = "This game is open in another tab, which keeps the progress: what you do in this tab is not kept.";
+  var notKept = "The game is open in another tab, which keeps the progress: progress in this tab is not kept.";
   function notice(text) {
     if (Module.ballchainNotice) Module.ballchainNotice(text);
   }

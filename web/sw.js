@@ -13,6 +13,7 @@ const PAGE = "ballchain.html";
 const FILES = [PAGE, "ballchain.js", "ballchain.wasm", "ballchain.data", "ballchain.webmanifest", "icons/icon-192.png",
                "icons/icon-512.png"];
 const MANIFEST_WAIT_MS = 4000;  // a line this slow plays what is kept
+const SIZE = "X-Ballchain-Size";  // a kept file's size, counted when it was kept
 
 const scope = new URL(self.registration.scope);
 const url = (name) => new URL(name, scope).href;
@@ -47,13 +48,13 @@ async function manifestOf(cache) {
   }
 }
 
-// A file of the set as its manifest lists it, or null (missing, cut short, or not listed).
+// A file of the set as its manifest lists it, or null (missing, of another size, not listed).
+// A put into the cache stores all of a body or nothing, so the size counted when the file was
+// kept holds for what is there.
 async function kept(cache, manifest, name) {
   if (!cache || !manifest || !(name in manifest.files)) return null;
   const response = await match(cache, name);
-  if (!response) return null;
-  const size = (await response.clone().blob()).size;
-  return size === manifest.files[name] ? response : null;
+  return response && Number(response.headers.get(SIZE)) === manifest.files[name] ? response : null;
 }
 
 // Keeps a file of `manifest`'s build; once the set holds every file it is marked complete and
@@ -61,7 +62,12 @@ async function kept(cache, manifest, name) {
 async function keep(manifest, name, response) {
   const id = SET + manifest.id;
   const cache = await caches.open(id);
-  await cache.put(url(name), response);
+  const body = await response.blob();
+  const headers = new Headers(response.headers);
+  headers.set(SIZE, String(body.size));
+  headers.delete("Content-Encoding");  // the body kept is the decoded one
+  headers.delete("Content-Length");
+  await cache.put(url(name), new Response(body, { status: response.status, headers }));
   if (!(await match(cache, MANIFEST)))
     await cache.put(url(MANIFEST), new Response(JSON.stringify(manifest), { headers: { "Content-Type": "application/json" } }));
   if (await match(cache, COMPLETE)) return;
