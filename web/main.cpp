@@ -11,6 +11,7 @@
 
 #include "autoplay/Autoplayer.h"
 #include "flow/EventTrace.h"
+#include "flow/PreferenceManager.h"
 #include "persistence/Encryption.h"
 #include "persistence/SavePassword.h"
 #include "platform/Log.h"
@@ -111,6 +112,7 @@ void ReadAutoplay(AppOptions& options) {
 }
 
 int main() {
+    PreferenceManager::ConnectStartUp();  // ?level=N is stored as the level number
     setenv("BALLCHAIN_FONT_DIR", "/fonts", 1);
     AppOptions options;
     options.dataDir = "/data";
