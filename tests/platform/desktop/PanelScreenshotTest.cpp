@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramRun.h"
+#include "flow/PreferenceManager.h"
 #include "platform/app/AppOptions.h"
 #include "platform/desktop/DesktopApp.h"
 #include "support/ScriptedLevelEnd.h"
@@ -101,6 +102,7 @@ TEST(PanelScreenshotChild, Run) {
     options.screenshot = std::getenv("PANEL_SHOT");
     options.frameLimit = std::atol(std::getenv("PANEL_FRAMES"));
     options.seed = 7;
+    PreferenceManager::ConnectStartUp();  // --level is stored as the game stores it
     options.level = 7;
     options.quiet = true;
     const std::string size = std::getenv("PANEL_SIZE");
