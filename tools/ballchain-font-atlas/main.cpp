@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/desktop/FontAtlas.h"
+#include "platform/gl/FontAtlas.h"
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
