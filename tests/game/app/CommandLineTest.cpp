@@ -9,7 +9,7 @@ TEST(CommandLine, ReadsEveryOption) {
                                             "300x400",    "--quiet", "--fps",  "--mute",     "--audio-wav", "a.wav"});
     ASSERT_TRUE(c.error.empty()) << c.error;
     const AppOptions& o = c.options;
-    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(c.headless);
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
     EXPECT_EQ(o.frameLimit, 100);
     EXPECT_DOUBLE_EQ(*o.timeLimit, 3.5);
