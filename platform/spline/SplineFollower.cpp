@@ -14,6 +14,12 @@ void SplineFollower::Reflect(Fields<SplineFollower>& f) {
         .Field("applyRotation", &SplineFollower::applyRotation);
 }
 
+void SplineFollower::Audit(std::vector<std::string>& problems) const {
+    if (!(startPercent_ >= 0.0 && startPercent_ <= 1.0))
+        problems.push_back("field 'startPercent': " + std::to_string(startPercent_) +
+                           " is not a place on the path (0 = its start to 1 = its end)");
+}
+
 void SplineFollower::setFollowSpeed(float speed) { followSpeed_ = std::max(speed, 0.0f); }
 
 void SplineFollower::setSpline(SplinePath* path) {

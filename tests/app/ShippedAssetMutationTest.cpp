@@ -1,5 +1,5 @@
-// The shipped asset folder with one thing changed, checked the way --validate checks it: every
-// change the game cannot live with is refused with the file and the place, and nothing crashes.
+// The shipped asset folder with one thing changed, checked as --validate checks it: every change
+// the game cannot live with is refused with the file and the place, and nothing crashes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameValidation.h"
 #include "platform/Log.h"
 #include "platform/files/Files.h"
 #include "platform/scenes/AssetDatabase.h"
@@ -32,6 +33,12 @@ public:
     const fs::path& root() const { return copy_.path(); }
 
     void Write(const std::string& file, const std::string& text) { Files::WriteAtomically(copy_ / file, text); }
+    // Makes `file` a link to a copy of itself in a folder outside the asset folder.
+    void LinkOutside(const std::string& file) {
+        const fs::path away = outside_ / fs::path(file).filename();
+        fs::rename(copy_ / file, away);
+        fs::create_symlink(away, copy_ / file);
+    }
 
     // Sets `field` of the first component of type `type` on the object named `object`.
     void SetField(const std::string& file, const std::string& object, const std::string& type, const std::string& field,
@@ -74,7 +81,7 @@ public:
     }
 
 private:
-    TempDir copy_;
+    TempDir copy_, outside_;
 };
 
 std::string Problems(const std::vector<std::string>& problems) {
@@ -147,6 +154,51 @@ const Mutation kMutations[] = {
     {"BuildListAbsolutePath",
      [](MutatedAssets& a) { a.Write("build.json", R"({"scenes": ["scenes/Logo.json", "/etc/hostname"]})"); },
      {"build.json", "'/etc/hostname' is outside the asset folder"}},
+    // Values that load, and go wrong only once the scene runs.
+    {"StartPastTheTrack",
+     [](MutatedAssets& a) { a.SetField("scenes/Level01.json", "Chain", "SplineFollower", "startPercent", 2.0); },
+     {"scenes/Level01.json: object 'LevelRig/Chain', component 'SplineFollower': field 'startPercent': 2"}},
+    {"MassZero",
+     [](MutatedAssets& a) { a.SetField("templates/Ball.json", "Ball", "Rigidbody", "mass", 0); },
+     {"templates/Ball.json: object 'Ball', component 'Rigidbody': field 'mass': 0"}},
+    {"MassNegative",
+     [](MutatedAssets& a) { a.SetField("templates/Ball.json", "Ball", "Rigidbody", "mass", -1); },
+     {"component 'Rigidbody': field 'mass': -1"}},
+    // Build lists the game cannot start from, or that are not its own.
+    {"EmptyBuildList",
+     [](MutatedAssets& a) { a.Write("build.json", R"({"scenes": []})"); },
+     {"build.json: the list names no scene"}},
+    {"BuildListWithoutALevel",
+     [](MutatedAssets& a) { a.Write("build.json", R"({"scenes": ["scenes/Logo.json", "scenes/Loading.json"]})"); },
+     {"build.json: 2 scene(s); the game needs the logo, the loading scene and at least one level scene"}},
+    {"BuildListOfAMillionScenes",
+     [](MutatedAssets& a) {
+         std::string list = R"({"scenes": [)";
+         for (int i = 0; i < 1000000; ++i) list += R"("scenes/Logo.json",)";
+         list.back() = ']';
+         a.Write("build.json", list + "}");
+     },
+     {"build.json: 19000013 bytes; a build list file holds at most 4194304"}},
+    {"BuildListPastTheLongest",
+     [](MutatedAssets& a) {
+         std::string list = R"({"scenes": [)";
+         for (int i = 0; i < 10001; ++i) list += R"("a",)";
+         list.back() = ']';
+         a.Write("build.json", list + "}");
+     },
+     {"build.json: 10001 scenes; a build list holds at most 10000"}},
+    {"SceneLinkedFromOutside",
+     [](MutatedAssets& a) { a.LinkOutside("scenes/Level03.json"); },
+     {"build.json: scene entry 'scenes/Level03.json' leads outside the asset folder (to "}},
+    {"TemplateLinkedFromOutside",
+     [](MutatedAssets& a) { a.LinkOutside("templates/Gate.json"); },
+     {"templates/Gate.json: leads outside the asset folder"}},
+    {"DataAssetLinkedFromOutside",
+     [](MutatedAssets& a) { a.LinkOutside("data/BallRed.json"); },
+     {"data/BallRed.json: leads outside the asset folder"}},
+    {"DemosOfOneName",
+     [](MutatedAssets& a) { a.Write("demos.json", R"({"scenes": ["demos/pools.json", "demos/./pools.json"]})"); },
+     {"demos.json: two demos are named 'pools'"}},
     {"DeepObjectTree",
      [](MutatedAssets& a) { a.Write("scenes/Logo.json", Nested(4000)); },
      {"scenes/Logo.json", "deeper than"}},
@@ -157,11 +209,11 @@ class ShippedAssetMutation : public testing::TestWithParam<Mutation> {};
 
 TEST_P(ShippedAssetMutation, IsRefusedNamingTheFileAndThePlace) {
     MutatedAssets assets;
-    ASSERT_EQ(Problems(AssetDatabase::ValidateAll()), "") << "the shipped assets are valid to begin with";
+    ASSERT_EQ(Problems(ValidateGameAssets()), "") << "the shipped assets are valid to begin with";
     AssetDatabase::SetRoot(assets.root());
     GetParam().change(assets);
     if (testing::Test::HasFatalFailure()) return;
-    const std::string problems = Problems(AssetDatabase::ValidateAll());
+    const std::string problems = Problems(ValidateGameAssets());
     for (const std::string& part : GetParam().expected)
         EXPECT_NE(problems.find(part), std::string::npos) << part << "\n" << problems;
 }

@@ -31,6 +31,12 @@ void Rigidbody::Reflect(Fields<Rigidbody>& f) {
         .Field("constraints", &Rigidbody::constraints_);
 }
 
+void Rigidbody::Audit(std::vector<std::string>& problems) const {
+    if (!(mass_ >= kMinMass && mass_ <= kMaxMass))
+        problems.push_back("field 'mass': " + std::to_string(mass_) +
+                           " kg is not a mass a body can have (1e-7 to 1e9)");
+}
+
 void Rigidbody::OnEnable() {
     // Values from data files arrive unchecked; the same rules as the setters apply.
     if (!std::isfinite(mass_) || mass_ < kMinMass) {
