@@ -13,10 +13,12 @@
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Pause.h"
 #include "platform/loop/Time.h"
 #include "platform/web/WebApp.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebInput.h"
+#include "platform/web/WebVibration.h"
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
@@ -94,7 +96,7 @@ void Frame(void* arg) {
     const bool drew = web.renderer->drewThisFrame();
     if (drew) web.renderer->targets().Present(web.pixelWidth, web.pixelHeight);
     ++web.frame;
-    ballchain_page_frame(web.frame, emscripten_get_now() - now, drew ? 1 : 0, Time::time(), Time::timeScale());
+    ballchain_page_frame(web.frame, emscripten_get_now() - now, drew ? 1 : 0, Time::time(), Pause::TimeScale());
     if (Application::quitRequested()) {
         web.stopped = true;
         emscripten_cancel_main_loop();
@@ -179,6 +181,7 @@ int RunWeb(const AppOptions& options, double fixedFrameTime) {
     Engine::AddModule(*web.renderer);
     web.input.Attach(kCanvas);
     WebAudio::Open();
+    WebVibration::Attach();
     AppOptions run = options;
     web.driver = options.inputDriver;
     web.fixedFrameTime = fixedFrameTime;

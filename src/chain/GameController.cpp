@@ -7,12 +7,11 @@
 #include "chain/Balls.h"
 #include "flow/EventManager.h"
 #include "platform/Random.h"
-#include "platform/input/Input.h"
+#include "platform/input/HoldInput.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/scenes/SceneObjects.h"
-#include "platform/ui/EventSystem.h"
 
 BALLCHAIN_COMPONENT(GameController);
 
@@ -92,11 +91,7 @@ void GameController::Update() {
     if (inputOpen || isGameOver) return;
     EventManager::PlayerTravel(static_cast<float>(_splineFollower->GetPercent()));
 
-    // A press that began on a button or another interface control belongs to the interface: it
-    // is no hold, even once the pointer has left the control. One that began on the open screen
-    // holds wherever it moves.
-    const bool onInterface = EventSystem::PressBeganOnInterface();
-    const bool held = Input::GetMouseButton(0) && !onInterface;
+    const bool held = HoldInput::IsHeld();
     const float dt = Time::deltaTime();
     // The step that crosses a speed bound stands; the speed then rests there.
     if (held) {
@@ -113,9 +108,9 @@ void GameController::Update() {
                                                                      : _yDriveMinMaxValue.x;
     }
 
-    if (Input::GetMouseButtonDown(0) && !onInterface)
+    if (HoldInput::Began())
         _speedLineParticle->Play();
-    else if (Input::GetMouseButtonUp(0))
+    else if (HoldInput::Ended())
         _speedLineParticle->Stop();
 
     _splineFollower->setFollowSpeed(_speed);

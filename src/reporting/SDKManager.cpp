@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/loop/Application.h"
-#include "platform/loop/Time.h"
+#include "platform/loop/Pause.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/social/SocialSdk.h"
 
@@ -73,7 +73,10 @@ void SDKManager::InitCallback() {
         Log::Info("Failed to Initialize the social SDK");
 }
 
-void SDKManager::OnHideGame(bool isGameShown) { Time::setTimeScale(isGameShown ? 1.0f : 0.0f); }
+// The service's screens pause the game through a reason of its own rather than the time scale:
+// a show would otherwise set the time scale back to 1 and run a game that a hint zone holds
+// frozen, or that another reason still pauses.
+void SDKManager::OnHideGame(bool isGameShown) { Pause::Set(PauseReason::Hidden, !isGameShown); }
 
 void SDKManager::InitializeAnalyticsSDK() {
     AnalyticsSdk::SetBuildForAllPlatforms("1.6");

@@ -4,7 +4,7 @@
 
 #include "chain/GameController.h"
 #include "flow/EventManager.h"
-#include "platform/loop/Time.h"
+#include "platform/loop/Pause.h"
 #include "sound/SoundCues.h"
 
 BALLCHAIN_COMPONENT(GameSounds);
@@ -74,7 +74,7 @@ void GameSounds::Update() {
     if (playing.get() != this) return;
     const GameController* chain = GameController::instance.get();
     const bool rolling = chain && !_levelOver && !chain->inputOpen && !chain->isGameOver &&
-                         !chain->activeBalls().empty() && Time::timeScale() > 0.0f;
+                         !chain->activeBalls().empty() && Pause::TimeScale() > 0.0f;
     if (!rolling) {
         // Faded rather than cut; the voice stays for the next stretch of rolling.
         if (_rollVoice) Audio::Set(_rollVoice, 0.0f, _rollMinPitch);

@@ -1,7 +1,6 @@
 #include "track/HintZone.h"
 
-#include "platform/input/Input.h"
-#include "platform/loop/AppEvents.h"
+#include "platform/input/HoldInput.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/Collider.h"
 #include "track/TutorialTrigger.h"
@@ -21,12 +20,13 @@ void HintZone::OnTriggerExit(Collider& other) {
     if (other.GetComponent<TutorialTrigger>()) isInside = false;
 }
 
-// While the window is hidden the game stays paused by the visibility pause: a zone that kept
-// writing its time scale would set a hidden game running. Once shown, the zone's next frame
-// writes what the player's hold asks for again.
+// The zone asks what a hold is where the chain asks it, so a press on a button (the settings
+// gear, say) passes no hold-to-go zone that the chain would not speed up for. Its writes to the
+// time scale leave the pause alone: a hidden window or an open menu keeps the game standing
+// whatever the zone wants, and the zone's freeze holds on once they are gone.
 void HintZone::Update() {
-    if (!isInside || !AppEvents::visible()) return;
-    const bool freeze = Input::GetMouseButton(0) == freezeWhileHeld_;
+    if (!isInside) return;
+    const bool freeze = HoldInput::IsHeld() == freezeWhileHeld_;
     Time::setTimeScale(freeze ? 0.0f : 1.0f);
     _objectToShow->SetActive(freeze);
     holdsFreeze_ = freeze;

@@ -13,7 +13,7 @@
 #include "platform/Log.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/loop/AppEvents.h"
-#include "platform/loop/Time.h"
+#include "platform/loop/Pause.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/social/SocialSdk.h"
@@ -125,18 +125,18 @@ TEST(SDKManager, VisibilityPauseOutlivesTheLogoScenesManager) {
     ASSERT_TRUE(game.Start(0));
     game.Frames(2);
     AppEvents::Raise(AppEvent::Hidden);
-    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Pause::TimeScale(), 0.0f);
     game.Seconds(3.0);
     EXPECT_EQ(ActiveIndex(), 0) << "the logo's wait stands still while the game is hidden";
     AppEvents::Raise(AppEvent::Shown);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Pause::TimeScale(), 1.0f);
     game.Seconds(2.0);
     ASSERT_EQ(ActiveIndex(), 2) << "the logo scene and its manager are gone";
 
     AppEvents::Raise(AppEvent::Minimized);  // reaches no destroyed component (ASan would tell)
-    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Pause::TimeScale(), 0.0f);
     AppEvents::Raise(AppEvent::Restored);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Pause::TimeScale(), 1.0f);
 }
 
 TEST(SDKManager, FailedSocialInitIsLoggedAndTheNextSceneAsksAgain) {

@@ -1,11 +1,14 @@
 // Tutorial hint zones entered by the chain's TutorialTrigger carrier.
 #include <gtest/gtest.h>
 
+#include "platform/input/internal/InputFeed.h"
 #include "platform/loop/AppEvents.h"
+#include "platform/loop/Pause.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scenes/SceneObjects.h"
+#include "support/ChainFixture.h"
 #include "support/PieceFixture.h"
 #include "track/HintZone.h"
 
@@ -98,14 +101,14 @@ TEST_F(HintZones, AHiddenGameStaysPausedInsideAZoneAndTheZoneFreezesAgainWhenSho
 
         AppEvents::Raise(AppEvent::Hidden);
         rig.game.Frames(3);
-        EXPECT_EQ(Time::timeScale(), 0.0f) << "hidden: paused whatever the zone wants";
+        EXPECT_EQ(Pause::TimeScale(), 0.0f) << "hidden: paused whatever the zone wants";
         const float hiddenAt = rig.Find("Chain")->transform().position().z;
         rig.game.Frames(10);
         EXPECT_EQ(rig.Find("Chain")->transform().position().z, hiddenAt);
 
         AppEvents::Raise(AppEvent::Shown);
         rig.game.Frames(2);
-        EXPECT_EQ(Time::timeScale(), c.holding ? 1.0f : 0.0f) << "shown: the zone's own wish again";
+        EXPECT_EQ(Pause::TimeScale(), c.holding ? 1.0f : 0.0f) << "shown: the zone's own wish again";
         EXPECT_EQ(HintShown(zone), !c.holding);
         Destroy(zone);
         rig.game.Frames(1);
@@ -128,4 +131,28 @@ TEST(LevelStart, ALevelNeverStartsFrozen) {
     ASSERT_TRUE(rig.LoadRig());
     rig.game.Frames(1);
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The zone asks what a hold is where the chain does: a press held on the settings gear is the
+// button's, so level 1's "HOLD TO GO!" zone waits as the chain does, and Space passes it.
+TEST(LevelOneHint, HoldingTheSettingsGearDoesNotPassTheHoldToGoZone) {
+    ChainFixture level;
+    ASSERT_TRUE(level.LoadLevel("scenes/Level01.json"));
+    HintZone* zone = level.Find("HoldHint1")->GetComponent<HintZone>();
+    ASSERT_NE(zone, nullptr);
+    level.game.Hold(46, 912);  // the gear, top left of the 540 x 960 screen
+    level.game.Seconds(12.0);
+    ASSERT_TRUE(zone->inside()) << "the chain came to the zone at its slowest";
+    const double frozenAt = Time::time();
+    EXPECT_LT(frozenAt, 6.0);
+    level.game.Seconds(3.0);
+    EXPECT_EQ(Time::time(), frozenAt) << "the zone holds the game while the gear is pressed";
+
+    InputFeed::KeyDown(KeyCode::Space);
+    level.game.Seconds(3.0);
+    EXPECT_GT(Time::time(), frozenAt + 2.0) << "Space is a hold: the game runs on";
+    InputFeed::KeyUp(KeyCode::Space);
+    level.game.Release(46, 912);
+    level.game.Frames(1);
+    Time::setTimeScale(1.0f);
 }
