@@ -1,6 +1,7 @@
 #include "platform/spline/SplineFollower.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
@@ -15,9 +16,11 @@ void SplineFollower::Reflect(Fields<SplineFollower>& f) {
 }
 
 void SplineFollower::Audit(std::vector<std::string>& problems) const {
-    if (!(startPercent_ >= 0.0 && startPercent_ <= 1.0))
-        problems.push_back("field 'startPercent': " + std::to_string(startPercent_) +
-                           " is not a place on the path (0 = its start to 1 = its end)");
+    if (startPercent_ >= 0.0 && startPercent_ <= 1.0) return;
+    std::ostringstream problem;
+    problem << "field 'startPercent': " << startPercent_
+            << " is not a place on the path (0 = its start to 1 = its end)";
+    problems.push_back(problem.str());
 }
 
 void SplineFollower::setFollowSpeed(float speed) { followSpeed_ = std::max(speed, 0.0f); }

@@ -57,6 +57,7 @@ Plays the game in a window, or without one with --headless.
                           hide T / show T    the window is hidden / shown again
                         times in seconds of the run clock, pixels from the bottom-left;
                         or a session written by --record, replayed frame by frame
+                        (a file of at most 64 MiB)
   --record FILE         write every input of the run and every frame's time to FILE, with
                         the seed and level; replay it with --headless --input FILE
   --autoplay POLICY     play through the input as a player would: hold (always hold),
