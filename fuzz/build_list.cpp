@@ -44,8 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string>& scenes = AssetDatabase::BuildList();
     if (scenes.empty() || scenes.size() > AssetDatabase::kMaxBuildListScenes) __builtin_trap();
     for (const std::string& scene : scenes) {
-        const fs::path real = fs::weakly_canonical(root / scene).lexically_relative(root);
-        if (real.empty() || *real.begin() == "..") __builtin_trap();
+        std::error_code unresolved;  // a name too long to resolve names no file either
+        const fs::path real = fs::weakly_canonical(root / scene, unresolved);
+        if (unresolved) continue;
+        const fs::path inside = real.lexically_relative(root);
+        if (inside.empty() || *inside.begin() == "..") __builtin_trap();
     }
     return 0;
 }

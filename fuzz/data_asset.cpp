@@ -10,10 +10,10 @@
 
 #include "FuzzScratch.h"
 #include "platform/Log.h"
+#include "platform/files/internal/JsonText.h"
 #include "platform/loop/Application.h"
 #include "platform/scenes/AssetDatabase.h"
 #include "platform/scenes/DataAsset.h"
-#include "platform/files/internal/JsonText.h"
 
 namespace fs = std::filesystem;
 
