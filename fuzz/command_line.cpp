@@ -33,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c.balance && *c.balance < 1) __builtin_trap();
     if (c.levels && !(c.levels->first >= 1 && c.levels->first <= c.levels->second)) __builtin_trap();
     if (c.jobs && *c.jobs < 1) __builtin_trap();
-    if (o.watch && o.headless) __builtin_trap();
+    if (o.watch && c.headless) __builtin_trap();
     return 0;
 }
