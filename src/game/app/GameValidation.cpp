@@ -18,18 +18,23 @@ std::vector<std::string> GameBuildLists() {
 }
 }  // namespace
 
-std::vector<std::string> ValidateGameAssets() {
-    std::vector<std::string> problems = AssetDatabase::ValidateAll(GameBuildLists());
+std::string GameBuildListProblem() {
     // A list without a level scene is a list the engine can play, but the game stops at its
     // loading scene: it has no level to choose.
     std::vector<std::string> scenes;
     std::string error;
-    if (AssetDatabase::ReadBuildList(kGameList, scenes, error) && scenes.size() <= kScenesBeforeLevels)
-        problems.push_back(std::string(kGameList) + ": " + std::to_string(scenes.size()) +
-                           " scene(s); the game needs the logo, the loading scene and at least one level scene");
-    scenes.clear();
+    if (!AssetDatabase::ReadBuildList(kGameList, scenes, error) || scenes.size() > kScenesBeforeLevels) return {};
+    return std::string(kGameList) + ": " + std::to_string(scenes.size()) +
+           " scene(s); the game needs the logo, the loading scene and at least one level scene";
+}
+
+std::vector<std::string> ValidateGameAssets() {
+    std::vector<std::string> problems = AssetDatabase::ValidateAll(GameBuildLists());
+    if (std::string problem = GameBuildListProblem(); !problem.empty()) problems.push_back(std::move(problem));
+    std::vector<std::string> scenes;
+    std::string error;
     if (std::filesystem::exists(AssetDatabase::Root() / DemoList::kFile) &&
         AssetDatabase::ReadBuildList(DemoList::kFile, scenes, error))
-        if (std::string problem = DemoList::ProblemOf(scenes); !problem.empty()) problems.push_back(problem);
+        if (std::string problem = DemoList::ProblemOf(scenes); !problem.empty()) problems.push_back(std::move(problem));
     return problems;
 }
