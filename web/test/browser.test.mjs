@@ -476,6 +476,8 @@ describe("the game in headless Chromium", () => {
     const { records } = await waitForTrace(page, (r) => r.type === "scene" && r.index >= 2, "loading a level");
     const level = records.find((r) => r.type === "scene" && r.index >= 2);
     assert.equal(level.name, "Level02", `the stored level 2 was loaded after the reload; the page said:\n${log.join("\n")}`);
+    // The page before the reload let go of the storage's lock: the reloaded one writes.
+    await page.waitForFunction(() => Module.ballchainStorage.writer, null, { timeout: 10000 });
     await context.close();
   });
 
@@ -703,8 +705,9 @@ describe("the game in headless Chromium", () => {
     await page.reload();
     await waitForFirstFrame(page, log);
 
-    await damage();
+    // Offline first: online, the worker would mend the set again at once.
     await context.setOffline(true);
+    await damage();
     await page.reload();
     await page.waitForFunction(() => /cannot start/.test(document.getElementById("message").textContent), null, { timeout: 30000 });
     assert.match(await page.textContent("#message"), /offline and keeps no complete copy/);
