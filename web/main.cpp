@@ -15,6 +15,7 @@
 #include "app/PageOptions.h"
 #include "autoplay/Autoplayer.h"
 #include "flow/EventTrace.h"
+#include "flow/PreferenceManager.h"
 #include "persistence/Encryption.h"
 #include "persistence/SavePassword.h"
 #include "platform/Log.h"
@@ -83,6 +84,7 @@ void StartAutoplay(const PageOptions& page, AppOptions& options) {
 
 int main() {
     WebLog::Install();
+    PreferenceManager::ConnectStartUp();  // ?level=N is stored as the level number
     setenv("BALLCHAIN_FONT_DIR", "/fonts", 1);
     const PageOptions page = ParsePageOptions(QueryPairs());
     for (const std::string& warning : page.warnings) Log::Warning(warning);

@@ -340,6 +340,11 @@ describe("the game in headless Chromium", () => {
     // quick, and a fixed step of game time per frame (20 per game second) makes the run the same
     // however fast it draws.
     const context = await browser.newContext({ ...phone, viewport: { width: 270, height: 480 }, deviceScaleFactor: 1 });
+    // The phone's vibration call, recorded: every ball the chain loses on the way buzzes.
+    await context.addInitScript(() => {
+      window.vibrations = [];
+      Object.defineProperty(navigator, "vibrate", { value: (ms) => (window.vibrations.push(ms), true) });
+    });
     const { page, log } = await openGame(context, "?trace=1&seed=1&autoplay=smart&dt=0.05");
     await waitForFirstFrame(page, log);
     const level = await storedLevel(page);
@@ -361,6 +366,10 @@ describe("the game in headless Chromium", () => {
                  `${seconds.toFixed(0)} s of wall time: ${(frames / seconds).toFixed(1)} frames per second`);
     assert.equal(end.name, "OnWin", `the autoplayer lost level ${level}; the page said:\n${log.filter((l) => /autoplay|rror/.test(l)).join("\n")}`);
     assert.ok(springsRose(records), "the autoplayer's holds reached the chain");
+    const traced = records.filter((r) => r.type === "vibrate");
+    const buzzed = await page.evaluate(() => window.vibrations);
+    assert.ok(traced.length > 0, "the chain lost balls on the way, and each loss asks for a vibration");
+    assert.deepEqual(buzzed, traced.map((r) => Math.round(r.seconds * 1000)), "the page's vibration call made each one");
     fs.writeFileSync(path.join(shotDir, "web-level-win.png"), shot);
     assert.ok((await colourCount(page, shot)) > 50, "the win is drawn");
 
