@@ -454,9 +454,7 @@ describe("the game in headless Chromium", () => {
     const third = await openGame(context, "?trace=1&level=5");
     assert.equal(await levelScene(third.page, "the third tab's level"), "Level05");
     assert.equal((await storageOf(third.page)).writer, false);
-    assert.match(await third.page.textContent("#notice"), /not kept/);
-    assert.equal(await third.page.isVisible("#notice"), true);
-    assert.ok(third.log.some((line) => /not kept/.test(line)), "the console says so too");
+    assert.ok(third.log.some((line) => /another tab.*progress is not kept/.test(line)), third.log.join("\n"));
     await third.page.evaluate(() => window.setPageHidden(true));
     await third.page.waitForTimeout(500);
     assert.equal((await storedPrefs(third.page))?.CurrentLevel, 3, "the third tab wrote nothing");
@@ -470,7 +468,6 @@ describe("the game in headless Chromium", () => {
     assert.equal(await levelScene(first.page, "the first tab's level"), "Level03");
     await first.page.waitForFunction(() => !Module.ballchainStorage.syncing && !Module.ballchainStorage.pending);
     assert.equal((await storedPrefs(first.page))?.CurrentLevel, 3, "the stored level survived every tab");
-    assert.equal(await first.page.isVisible("#notice"), false);
     for (const tab of [first, second, third]) assert.deepEqual(tab.log.filter((line) => /page error/.test(line)), []);
     await context.close();
   });

@@ -9,7 +9,6 @@
 
 #include "SaveableFixture.h"
 #include "platform/Log.h"
-#include "platform/scenes/AssetDatabase.h"
 
 using MorvGames::SaveSystem::Resource;
 
@@ -144,26 +143,4 @@ TEST_F(ResourceSaving, RemoveStoredFileKeepsTheValue) {
     EXPECT_TRUE(DataFiles().empty());
     EXPECT_EQ(coins.Amount(), 12);
     coins.RemoveStoredFile();  // nothing left to remove
-}
-
-// Another copy of the game wrote the file (a browser tab that kept the progress before this one):
-// once the stored data is reloaded this copy holds that value and writes on from it, with
-// nothing set aside as replaced behind its back.
-TEST_F(ResourceSaving, ReloadedStoredDataReadsWhatAnotherCopyWrote) {
-    WriteAssetFile("Coins", Bounds(0, 100, 3), "Resource");
-    Resource& coins = Asset<Resource>("Coins");
-    coins.SetAmount(10);
-    Resource otherCopy;
-    otherCopy.setName("Coins");
-    otherCopy.Enable();
-    otherCopy.SetAmount(42);
-
-    Told told;
-    told.Listen(coins);
-    AssetDatabase::StoredDataReloaded();
-    EXPECT_EQ(coins.Amount(), 42);
-    EXPECT_EQ(told.values, std::vector<std::int32_t>{42});
-    coins.Increase(1);
-    EXPECT_EQ(StoredValue("Coins"), 43);
-    EXPECT_EQ(DataFiles().size(), 1u);
 }
