@@ -108,7 +108,7 @@ async function startMarks(page) {
   return page.evaluate(() => {
     const parts = performance.getEntriesByType("resource")
       .filter((e) => /ballchain\./.test(e.name))
-      .map((e) => `${e.name.split("/").pop()} ${e.responseEnd.toFixed(0)}`);
+      .map((e) => `${e.name.split("/").pop().split("?")[0]} ${e.responseEnd.toFixed(0)}`);
     for (const mark of performance.getEntriesByType("mark")) parts.push(`${mark.name} ${mark.startTime.toFixed(0)}`);
     return parts.join(", ");
   });
