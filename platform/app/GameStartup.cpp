@@ -10,6 +10,7 @@
 #include "platform/app/TraceFile.h"
 #include "platform/audio/WavRecorder.h"
 #include "platform/files/PlayerPrefs.h"
+#include "platform/files/WriterLock.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
@@ -25,6 +26,17 @@ void ShowRateCounter() {
         DontDestroyOnLoad(overlay);
     } catch (const std::exception& e) {
         Log::Error(std::string("--fps: cannot show the rate counter: ") + e.what());
+    }
+}
+
+// Another copy writes the data folder: the player is told on screen, in every scene, that this
+// one keeps no progress (templates/ProgressNotice.json; the log has said it already).
+void ShowProgressNotKept() {
+    try {
+        GameObject& notice = Instantiate(AssetDatabase::Template("ProgressNotice"));
+        DontDestroyOnLoad(notice);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("cannot show that progress is not kept: ") + e.what());
     }
 }
 }  // namespace
@@ -136,6 +148,7 @@ bool LaunchGame(const AppOptions& options) {
     }
     if (!Engine::Start(options.startScene)) return false;
     if (options.fps) ShowRateCounter();
+    if (!WriterLock::IsWriter()) ShowProgressNotKept();
     return true;
 }
 

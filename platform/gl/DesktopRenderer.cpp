@@ -4,15 +4,19 @@
 #include "platform/gl/Multisampling.h"
 #include "platform/loop/Time.h"
 
-bool DesktopRenderer::Prepare(std::string& error, const std::filesystem::path& cacheFolder) {
-    const std::filesystem::path atlasCache = cacheFolder.empty() ? cacheFolder : cacheFolder / "font-atlas.bin";
-    prepared_ = font_.Read(DefaultFontPath(false), DefaultFontPath(true), error, atlasCache);
+bool DesktopRenderer::Prepare(std::string& error) {
+    prepared_ = font_.Read(DefaultFontPath(false), DefaultFontPath(true), error, DefaultAtlasPath());
     return prepared_;
 }
 
-bool DesktopRenderer::Init(std::string& error, const std::filesystem::path& cacheFolder) {
-    if (!prepared_ && !Prepare(error, cacheFolder)) return false;
+bool DesktopRenderer::Init(std::string& error) {
+    if (!prepared_ && !Prepare(error)) return false;
     prepared_ = false;
+    if (font_.fromFile())
+        Log::Info("fonts: atlas read from " + DefaultAtlasPath().string());
+    else
+        Log::Info("fonts: no atlas for the fonts in " + FontFolder().string() +
+                  "; glyphs are baked as text needs them");
     const GLubyte* device = glGetString(GL_RENDERER);
     UseDevice(device ? reinterpret_cast<const char*>(device) : "");
     if (!font_.Upload()) {

@@ -13,12 +13,12 @@
 class DesktopRenderer final : public EngineModule {
 public:
     /// The part of Init that needs no GL context, so it may run on another thread while the
-    /// window opens: reads the fonts and the font atlas (cached in `cacheFolder` when one is
-    /// given). False with `error` for a missing font.
-    bool Prepare(std::string& error, const std::filesystem::path& cacheFolder = {});
+    /// window opens: reads the fonts and the atlas shipped beside them (FontFolder()). False
+    /// with `error` for a missing font.
+    bool Prepare(std::string& error);
     /// Needs a current GL context; runs Prepare first unless it has run. False with `error` for
     /// a missing font or a refused shader.
-    bool Init(std::string& error, const std::filesystem::path& cacheFolder = {});
+    bool Init(std::string& error);
     /// The drawable size in pixels (0 x 0 while minimised).
     void SetSize(int width, int height) {
         width_ = width;

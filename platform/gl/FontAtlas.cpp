@@ -42,11 +42,27 @@ std::vector<std::uint32_t> Codepoints() {
 }
 }  // namespace
 
-std::string DefaultFontPath(bool bold) {
-    const char* dir = std::getenv("BALLCHAIN_FONT_DIR");
-    const std::string folder = dir && *dir ? dir : "/usr/share/fonts/truetype/dejavu";
-    return folder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+std::filesystem::path FontFolder() {
+    namespace fs = std::filesystem;
+    if (const char* dir = std::getenv("BALLCHAIN_FONT_DIR"); dir && *dir) return dir;
+    // Found from the program's own place, as its assets are, so a moved build or installation
+    // keeps its atlas.
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        for (fs::path dir = program.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+            for (const fs::path& candidate : {dir / "fonts", dir / "share" / "ballchain" / "fonts"})
+                if (fs::is_regular_file(candidate / "font-atlas.bin", ec)) return candidate;
+            if (dir == dir.parent_path()) break;
+        }
+    return "/usr/share/fonts/truetype/dejavu";
 }
+
+std::string DefaultFontPath(bool bold) {
+    return (FontFolder() / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
+}
+
+std::filesystem::path DefaultAtlasPath() { return FontFolder() / "font-atlas.bin"; }
 
 FontAtlas::FontAtlas() = default;
 
@@ -55,7 +71,7 @@ FontAtlas::~FontAtlas() {
 }
 
 namespace {
-constexpr char kCacheMagic[8] = {'B', 'C', 'F', 'A', 'T', 'L', 'S', '1'};
+constexpr char kAtlasMagic[8] = {'B', 'C', 'F', 'A', 'T', 'L', 'S', '1'};
 
 // FNV-1a over the font bytes and everything else the bake depends on.
 std::uint64_t BakeKey(const std::vector<unsigned char> fonts[2]) {
@@ -96,12 +112,11 @@ struct Reader {
 }  // namespace
 
 bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
-                     const std::filesystem::path& cacheFile) {
-    return Read(regularPath, boldPath, error, cacheFile) && Upload();
+                     const std::filesystem::path& atlasFile) {
+    return Read(regularPath, boldPath, error, atlasFile) && Upload();
 }
 
-bool FontAtlas::Read(const std::string& regularPath, const std::string& boldPath, std::string& error,
-                     const std::filesystem::path& cacheFile) {
+bool FontAtlas::ReadFonts(const std::string& regularPath, const std::string& boldPath, std::string& error) {
     const std::string paths[2] = {regularPath, boldPath};
     for (int f = 0; f < 2; ++f) {
         stbtt_fontinfo info;
@@ -110,31 +125,40 @@ bool FontAtlas::Read(const std::string& regularPath, const std::string& boldPath
             return false;
         }
     }
-    const std::uint64_t key = cacheFile.empty() ? 0 : BakeKey(fontData_);
+    return true;
+}
+
+bool FontAtlas::Read(const std::string& regularPath, const std::string& boldPath, std::string& error,
+                     const std::filesystem::path& atlasFile) {
+    if (!ReadFonts(regularPath, boldPath, error)) return false;
     std::vector<unsigned char>& atlas = pending_;
     atlas.clear();
-    fromCache_ = false;
+    fromFile_ = false;
     onDemand_.reset();
-    if (cacheFile.empty()) {
-        StartOnDemand();
-        atlas.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-    } else if (Files::Exists(cacheFile)) {
+    if (!atlasFile.empty() && Files::Exists(atlasFile)) {
         try {
-            fromCache_ = ReadCache(Files::ReadAll(cacheFile), key, atlas);
+            fromFile_ = ReadAtlas(Files::ReadAll(atlasFile), BakeKey(fontData_), atlas);
         } catch (const FileError&) {
         }
     }
-    if (!fromCache_ && !onDemand_) {
-        Bake(atlas);
-        if (!cacheFile.empty()) {
-            try {
-                std::error_code ignored;
-                std::filesystem::create_directories(cacheFile.parent_path(), ignored);
-                Files::WriteAtomically(cacheFile, WriteCache(key, atlas));
-            } catch (const FileError& e) {
-                Log::Warning(std::string("the font atlas was not cached: ") + e.what());
-            }
-        }
+    if (!fromFile_) {
+        StartOnDemand();
+        atlas.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    }
+    return true;
+}
+
+bool FontAtlas::Write(const std::string& regularPath, const std::string& boldPath,
+                      const std::filesystem::path& atlasFile, std::string& error) {
+    FontAtlas font;
+    if (!font.ReadFonts(regularPath, boldPath, error)) return false;
+    std::vector<unsigned char> atlas;
+    font.Bake(atlas);
+    try {
+        Files::WriteAtomically(atlasFile, font.AtlasBytes(BakeKey(font.fontData_), atlas));
+    } catch (const FileError& e) {
+        error = e.what();
+        return false;
     }
     return true;
 }
@@ -298,12 +322,12 @@ const FontAtlas::Glyph* FontAtlas::BakeOne(std::uint32_t codepoint, int face) co
     return &(glyphs_[face][codepoint] = g);
 }
 
-bool FontAtlas::ReadCache(const std::string& bytes, std::uint64_t key, std::vector<unsigned char>& atlas) {
+bool FontAtlas::ReadAtlas(const std::string& bytes, std::uint64_t key, std::vector<unsigned char>& atlas) {
     Reader in{bytes};
-    char magic[sizeof kCacheMagic];
+    char magic[sizeof kAtlasMagic];
     std::uint64_t storedKey = 0;
     std::uint32_t count = 0;
-    if (!in.Get(magic) || std::memcmp(magic, kCacheMagic, sizeof magic) != 0 || !in.Get(storedKey) ||
+    if (!in.Get(magic) || std::memcmp(magic, kAtlasMagic, sizeof magic) != 0 || !in.Get(storedKey) ||
         storedKey != key || !in.Get(ascent_) || !in.Get(lineAdvance_) || !in.Get(fallback_) || !in.Get(count))
         return false;
     glyphs_[0].clear();
@@ -321,8 +345,8 @@ bool FontAtlas::ReadCache(const std::string& bytes, std::uint64_t key, std::vect
     return true;
 }
 
-std::string FontAtlas::WriteCache(std::uint64_t key, const std::vector<unsigned char>& atlas) const {
-    std::string out(kCacheMagic, sizeof kCacheMagic);
+std::string FontAtlas::AtlasBytes(std::uint64_t key, const std::vector<unsigned char>& atlas) const {
+    std::string out(kAtlasMagic, sizeof kAtlasMagic);
     Put(out, key);
     Put(out, ascent_);
     Put(out, lineAdvance_);

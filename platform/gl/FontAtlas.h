@@ -11,7 +11,8 @@
 #include "platform/Math.h"
 
 /// Signed-distance glyphs of a regular and a bold face in one texture, so text stays crisp at
-/// any size. Baked from TrueType files, and kept in a cache file so later start-ups skip the bake.
+/// any size. Baked from TrueType files when the game is built and shipped beside them, so a
+/// start-up only reads it.
 class FontAtlas {
 public:
     struct Glyph {
@@ -26,22 +27,27 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    /// Reads both fonts and bakes the atlas (needs a current GL context for the texture);
-    /// false with `error` naming the file when a font is missing or unreadable. With a
-    /// `cacheFile`, an atlas baked from the same font bytes is read from there instead, and a new
-    /// bake is written there; a cache that cannot be read or written only costs the bake.
-    /// Without one, each glyph is baked when it is first asked for, so a start-up bakes only
-    /// the few glyphs its first screens show (the browser, where nothing is cached).
+    /// Reads both fonts and the atlas (needs a current GL context for the texture); false with
+    /// `error` naming the file when a font is missing or unreadable. The atlas comes from
+    /// `atlasFile` when that holds one baked from the same font bytes (the one the build ships
+    /// with its fonts); otherwise (no file, another font, a damaged file) each glyph is baked
+    /// when it is first asked for, so a start-up bakes only the few glyphs its first screens
+    /// show. The file is only read.
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
-              const std::filesystem::path& cacheFile = {});
+              const std::filesystem::path& atlasFile = {});
     /// Load in two steps: Read does all of it but the texture and needs no GL context (it may
     /// run on another thread while the window opens); Upload makes the texture from what Read
     /// left (needs the context; false when no Read succeeded before it).
     bool Read(const std::string& regularPath, const std::string& boldPath, std::string& error,
-              const std::filesystem::path& cacheFile = {});
+              const std::filesystem::path& atlasFile = {});
     bool Upload();
-    /// Whether the last Load read its atlas from the cache file.
-    bool fromCache() const { return fromCache_; }
+    /// Whether the last Read took its atlas from the atlas file.
+    bool fromFile() const { return fromFile_; }
+
+    /// Bakes every glyph of both fonts and writes the atlas file (the build's step; no GL
+    /// context needed). False with `error` for an unreadable font or an unwritable file.
+    static bool Write(const std::string& regularPath, const std::string& boldPath,
+                      const std::filesystem::path& atlasFile, std::string& error);
 
     /// The glyph of `codepoint`, '?' for one the font lacks. A glyph not baked yet is baked
     /// and added to the texture here, so this needs the GL context too.
@@ -62,7 +68,7 @@ private:
     Glyph fallback_{};
     float ascent_ = 0, lineAdvance_ = 0;
     GLuint texture_ = 0;
-    bool fromCache_ = false;
+    bool fromFile_ = false;
     std::vector<unsigned char> fontData_[2];
     std::vector<unsigned char> pending_;  // the atlas pixels from Read to Upload
     struct OnDemand;                      // the fonts and the packer while glyphs are baked one by one
@@ -71,9 +77,16 @@ private:
     void Bake(std::vector<unsigned char>& atlas);
     void StartOnDemand();
     const Glyph* BakeOne(std::uint32_t codepoint, int face) const;
-    bool ReadCache(const std::string& bytes, std::uint64_t key, std::vector<unsigned char>& atlas);
-    std::string WriteCache(std::uint64_t key, const std::vector<unsigned char>& atlas) const;
+    bool ReadFonts(const std::string& regularPath, const std::string& boldPath, std::string& error);
+    bool ReadAtlas(const std::string& bytes, std::uint64_t key, std::vector<unsigned char>& atlas);
+    std::string AtlasBytes(std::uint64_t key, const std::vector<unsigned char>& atlas) const;
 };
 
-/// The default font files (DejaVu Sans), or those in $BALLCHAIN_FONT_DIR.
+/// The folder of the game's fonts: $BALLCHAIN_FONT_DIR; else the `fonts` folder the build or
+/// the installation ships with its atlas (beside or above the program, or share/ballchain/fonts
+/// of its prefix); else the system's DejaVu folder.
+std::filesystem::path FontFolder();
+/// The font files (DejaVu Sans and DejaVu Sans Bold) in FontFolder().
 std::string DefaultFontPath(bool bold);
+/// The atlas file shipped beside the fonts (FontFolder() / "font-atlas.bin").
+std::filesystem::path DefaultAtlasPath();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <set>
 #include <typeindex>
@@ -326,6 +327,17 @@ DataAsset* AssetDatabase::FindAsset(const std::string& name) {
     auto& assets = D().assets;
     auto it = assets.find(name);
     return it == assets.end() ? nullptr : it->second.get();
+}
+
+void AssetDatabase::StoredDataReloaded() {
+    for (auto& [name, asset] : D().assets) {
+        if (!asset->isEnabled()) continue;
+        try {
+            asset->OnStoredDataReloaded();
+        } catch (const std::exception& e) {
+            Log::Error("reloading the stored data of asset '" + name + "' failed: " + e.what());
+        }
+    }
 }
 
 DataAsset& AssetDatabase::AddAsset(std::unique_ptr<DataAsset> asset) {

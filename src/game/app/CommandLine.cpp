@@ -169,6 +169,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.height = h;
         } else if (arg == "--data-dir") {
             if (!value(v)) return result;
+            if (v.empty()) return bad(v, "a folder (an empty name would mean the default one)");
             o.dataDir = v;
         } else if (arg == "--assets") {
             if (!value(v)) return result;

@@ -30,11 +30,11 @@ TEST(HiddenWindow, ARecordedHideAndShowHasNoFramesBetweenAndReplaysIdentically) 
     if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
     TempDir dir;
     std::ofstream(dir / "input.txt") << "hold 1.8 5.5\nhide 2.5\nshow 3.5\n";
-    const ProgramResult live = RunProgram({"--assets", BALLCHAIN_ASSET_DIR, "--data-dir", (dir / "live").string(),
-                                           "--level", "4", "--seed", "3", "--mute", "--size", "270x480", "--input",
-                                           (dir / "input.txt").string(), "--seconds", "6", "--record",
-                                           (dir / "session.txt").string(), "--trace", (dir / "live.jsonl").string()},
-                                          true);
+    const ProgramResult live =
+        RunProgram({"--assets", BALLCHAIN_ASSET_DIR, "--data-dir", (dir / "live").string(), "--level", "4", "--seed",
+                    "3", "--mute", "--size", "270x480", "--input", (dir / "input.txt").string(), "--seconds", "6",
+                    "--record", (dir / "session.txt").string(), "--trace", (dir / "live.jsonl").string()},
+                   true);
     ASSERT_EQ(live.exitCode, 0) << live.output;
 
     const std::vector<std::string> session = Lines(dir / "session.txt");

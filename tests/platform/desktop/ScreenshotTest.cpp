@@ -153,9 +153,9 @@ TEST(Screenshot, ShadersCompileAsGlslEs300) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
-// Glyphs baked one by one as the text asks for them (the browser keeps no cache) and glyphs read
-// from the cache file are the glyphs of a full bake.
-TEST(Screenshot, FontAtlasFromCacheAndOnDemandMatchesTheFullBake) {
+// Glyphs baked one by one as the text asks for them (the browser, fonts without an atlas) are
+// the glyphs of the atlas file the build makes; an atlas of other fonts is not used.
+TEST(Screenshot, FontAtlasFileAndGlyphsBakedOnDemandAgree) {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
     TempDir dir;
     const ProgramResult run = RunProgram({dir.path().string()}, true, {}, BALLCHAIN_FONT_ATLAS_CHECK);

@@ -10,18 +10,22 @@
 
 namespace {
 // A display and a loop on a simulated clock: each frame works `work` seconds, then swaps (with
-// vsync the swap returns at the next refresh), then waits what the pacer says.
+// vsync the swap returns at the next refresh; a costly swap takes 4 or 14 ms, in turns, as a
+// software rasteriser finishing frames of changing weight), then waits what the pacer says.
 struct SimulatedLoop {
     FramePacer pacer;
     double hertz = 60.0;
     bool vsync = false;
+    bool costlySwap = false;
     double now = 0.0;
+    long swaps = 0;
 
     // Runs `frames` frames and returns their rate, frames per second.
     double Run(int frames, double work, int target) {
         const double start = now;
         for (int i = 0; i < frames; ++i) {
             now += work;
+            if (costlySwap) now += ++swaps % 2 ? 0.004 : 0.014;
             if (vsync) now = std::ceil(now * hertz - 1e-9) / hertz;
             now += pacer.FrameDone(now, work, true, target);
         }
@@ -51,14 +55,17 @@ TEST(FramePacer, VsyncIsMeasuredAndWithoutItTheFramesAreCappedAtTheDisplayRate) 
         double hertz;
         int target;
         double rate;
+        bool costlySwap = false;
     } cases[] = {
-        {false, 60, 999, 60}, {true, 60, 999, 60}, {false, 144, 999, 144},
-        {true, 60, 30, 30},   {false, 60, 30, 30}, {false, 0, -1, 60},
+        {false, 60, 999, 60}, {true, 60, 999, 60}, {false, 144, 999, 144},     {true, 60, 30, 30},
+        {false, 60, 30, 30},  {false, 0, -1, 60},  {false, 60, 999, 60, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.vsync ? "vsync " : "no vsync ") << c.hertz << " Hz, target " << c.target);
+        SCOPED_TRACE(testing::Message() << (c.vsync ? "vsync " : "no vsync ") << c.hertz << " Hz, target " << c.target
+                                        << (c.costlySwap ? ", costly swaps" : ""));
         SimulatedLoop loop;
         loop.vsync = c.vsync;
+        loop.costlySwap = c.costlySwap;
         loop.hertz = c.hertz > 0 ? c.hertz : 60;
         loop.pacer.SetDisplayRate(c.hertz);
         loop.Run(FramePacer::kMeasuredFrames + 1, 0.002, c.target);

@@ -1,7 +1,8 @@
-// Bakes the font atlas three ways in one GL context and compares them glyph by glyph: a full
-// bake written to a cache file, the same read back from that cache, and glyphs baked one by
-// one as they are asked for (no cache). Metrics and each glyph's pixels must agree, an unknown
-// character must give '?' in each, and baking on demand must leave the bound texture bound.
+// Bakes the font atlas two ways in one GL context and compares them glyph by glyph: a full bake
+// written to an atlas file (as the build does) and read back, and glyphs baked one by one as
+// they are asked for (no file). Metrics and each glyph's pixels must agree, an unknown
+// character must give '?' in each, and baking on demand must leave the bound texture bound. An
+// atlas file made from other fonts is not taken for these.
 // Exit 0: all agree; 1: a difference (printed); 2: no GL 3.3 context here (the caller skips).
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -60,16 +61,20 @@ int main(int argc, char** argv) {
         ++failures;
     };
     {
-        const std::filesystem::path cache = std::filesystem::path(argv[1]) / "font-atlas.bin";
+        const std::filesystem::path file = std::filesystem::path(argv[1]) / "font-atlas.bin";
+        const std::filesystem::path swapped = std::filesystem::path(argv[1]) / "swapped-atlas.bin";
+        const std::string regularFont = DefaultFontPath(false), boldFont = DefaultFontPath(true);
         std::string error;
-        FontAtlas baked, cached, onDemand;
-        if (!baked.Load(DefaultFontPath(false), DefaultFontPath(true), error, cache) ||
-            !cached.Load(DefaultFontPath(false), DefaultFontPath(true), error, cache) ||
-            !onDemand.Load(DefaultFontPath(false), DefaultFontPath(true), error)) {
+        FontAtlas baked, onDemand, stale;
+        if (!FontAtlas::Write(regularFont, boldFont, file, error) ||
+            !FontAtlas::Write(boldFont, regularFont, swapped, error) ||
+            !baked.Load(regularFont, boldFont, error, file) || !onDemand.Load(regularFont, boldFont, error) ||
+            !stale.Load(regularFont, boldFont, error, swapped)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        if (baked.fromCache() || !cached.fromCache()) fail("the second load did not come from the cache file");
+        if (!baked.fromFile()) fail("the atlas was not read from its file");
+        if (stale.fromFile()) fail("an atlas made from other fonts was read");
         if (baked.ascent() != onDemand.ascent() || baked.lineAdvance() != onDemand.lineAdvance())
             fail("the line metrics differ when baked on demand");
 
@@ -86,15 +91,12 @@ int main(int argc, char** argv) {
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         if (static_cast<GLuint>(bound) != other) fail("baking on demand changed the bound texture");
 
-        const std::vector<unsigned char> bakedPixels = Pixels(baked), cachedPixels = Pixels(cached),
-                                         onDemandPixels = Pixels(onDemand);
+        const std::vector<unsigned char> bakedPixels = Pixels(baked), onDemandPixels = Pixels(onDemand);
         for (bool bold : {false, true}) {
             for (std::uint32_t c : codepoints) {
-                const FontAtlas::Glyph &a = baked.Find(c, bold), &b = cached.Find(c, bold), &d = onDemand.Find(c, bold);
+                const FontAtlas::Glyph &a = baked.Find(c, bold), &d = onDemand.Find(c, bold);
                 const std::string name = "U+" + std::to_string(c) + (bold ? " bold" : "");
-                if (!SameMetrics(a, b) || a.uvMin != b.uvMin) fail(name + ": the cached glyph differs");
                 if (!SameMetrics(a, d)) fail(name + ": metrics differ when baked on demand");
-                if (Cut(bakedPixels, a) != Cut(cachedPixels, b)) fail(name + ": cached pixels differ");
                 if (Cut(bakedPixels, a) != Cut(onDemandPixels, d)) fail(name + ": pixels differ when baked on demand");
             }
         }
@@ -107,6 +109,6 @@ int main(int argc, char** argv) {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    std::printf("%d difference(s) between the full bake, the cache and baking on demand\n", failures);
+    std::printf("%d difference(s) between the atlas file and baking on demand\n", failures);
     return failures ? 1 : 0;
 }
