@@ -29,6 +29,7 @@
 #include "platform/app/TraceFile.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Pause.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/Physics.h"
@@ -114,7 +115,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const AllocationCount allocations;
     for (auto _ : state) {
         frame();
-        if (Time::timeScale() <= 0.0f) ++paused;
+        if (Pause::TimeScale() <= 0.0f) ++paused;
     }
     allocations.Report(state);
     const PhysicsStats after = Physics::Inspect();
