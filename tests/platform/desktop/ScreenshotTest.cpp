@@ -211,10 +211,10 @@ TEST(Screenshot, AtHalfResolutionTheSceneSoftensAndTheInterfaceStaysSharp) {
     TempDir dir;
     const auto shoot = [&](const std::string& scale) {
         const std::string shot = (dir / ("shot-" + scale + ".png")).string();
-        const ProgramResult run = RunProgram({"--assets", (fs::path(BALLCHAIN_FIXTURE_DIR) / "desktop").string(),
-                                              "--data-dir", (dir / "data").string(), "--screenshot", shot, "--frames",
-                                              "3", "--resolution-scale", scale},
-                                             true);
+        const ProgramResult run =
+            RunProgram({"--assets", (fs::path(BALLCHAIN_FIXTURE_DIR) / "desktop").string(), "--data-dir",
+                        (dir / "data").string(), "--screenshot", shot, "--frames", "3", "--resolution-scale", scale},
+                       true);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return ReadPng(shot);
     };
