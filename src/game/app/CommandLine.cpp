@@ -91,6 +91,9 @@ Plays the game in a window, or without one with --headless.
   --msaa N              window: N samples per pixel for smooth edges (0, 2, 4 or 8); by
                         default 4 on a graphics processor, 0 on a software renderer, and 4 for
                         --screenshot
+  --resolution-scale S  window: draw the 3D scene at S of the screen's resolution (0.5 to
+                        1), the interface at full resolution; by default the frame times
+                        choose it, and --screenshot draws at 1
   --debug-draw          draw debug lines and spheres
   --mute                start muted: the window opens no audio device until the in-game
                         sound button turns sound on (headless runs never open one)
@@ -240,6 +243,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!ParseNumber(v, samples) || (samples != 0 && samples != 2 && samples != 4 && samples != 8))
                 return bad(v, "a multisample count (0, 2, 4 or 8)");
             o.msaa = samples;
+        } else if (arg == "--resolution-scale") {
+            if (!value(v)) return result;
+            float scale;
+            if (!ParseNumber(v, scale) || !(scale >= 0.5f && scale <= 1.0f))
+                return bad(v, "a resolution scale (a share of the screen's, 0.5 to 1)");
+            o.resolutionScale = scale;
         } else if (arg == "--screenshot") {
             if (!value(v)) return result;
             o.screenshot = v;
