@@ -9,10 +9,10 @@
 
 /// The score-hole end zone, on the zone's root: at creation it takes the lids off a random
 /// choice of its holes; when the chain controller's object enters its trigger, the game is over.
-/// From then on it watches the chain's balls: once none has moved more than `kRestDistance` for
-/// `kRestSeconds` of game time, the balls still out of the holes can go nowhere, and they pop,
-/// so the emptied chain ends the level as it does when its last ball drops into a hole; so do
-/// they, still or not, `kLongestWatchSeconds` after the chain's arrival.
+/// From then on it watches the chain's balls: one that has come to rest outside the holes
+/// (BallRest) can go nowhere, and pops, so the emptied chain ends the level as it does when its
+/// last ball drops into a hole; so do they all, still or not, `kLongestWatchSeconds` after the
+/// chain's arrival.
 class EndGameController final : public Component {
 public:
     static void Reflect(Fields<EndGameController>& f);
@@ -23,10 +23,6 @@ public:
 
     const std::vector<Ref<EndGameHole>>& holes() const { return _endGameHoles; }
 
-    /// How far (m) a ball may drift and still count as at rest: one ball across.
-    static constexpr float kRestDistance = 0.5f;
-    /// How long (s of game time) every ball must stay at rest before the rest pop.
-    static constexpr float kRestSeconds = 3.0f;
     /// How long (s of game time) after the chain's arrival the balls out of the holes pop,
     /// at rest or not.
     static constexpr float kLongestWatchSeconds = 20.0f;

@@ -3,6 +3,7 @@
 
 #include "chain/Balls.h"
 #include "chain/GameController.h"
+#include "endzone/BallRest.h"
 #include "endzone/EndGameController.h"
 #include "endzone/EndGameHole.h"
 #include "endzone/EndGameScore.h"
@@ -44,6 +45,14 @@ protected:
     // Holds the balls where they are, as balls that have come to rest outside every hole.
     void Freeze() {
         for (GameObject* ball : rig.Balls()) ball->GetComponent<Rigidbody>()->setIsKinematic(true);
+    }
+    // Moves a frozen ball on at 0.6 m a second, in steps smaller than a drift, for `seconds`.
+    void RollOn(GameObject& ball, double seconds) {
+        const Ref<GameObject> live(ball);
+        for (double t = 0.0; t < seconds && live; t += 0.25) {
+            PieceFixture::Teleport(*live, live->transform().position() + glm::vec3(0.15f, 0, 0));
+            rig.game.Seconds(0.25);
+        }
     }
     void DropInto(GameObject& ball, EndGameHole& hole) {
         PieceFixture::Teleport(ball, hole.transform().position());
@@ -148,7 +157,7 @@ TEST_P(ScoreZoneRest, BallsStillOutsideTheHolesPopAndTheChainDecidesTheLevelOnce
     const std::size_t resting = rig.Balls().size();
     ASSERT_GT(resting, 0u);
 
-    rig.game.Seconds(EndGameController::kRestSeconds - 0.5);
+    rig.game.Seconds(BallRest::kRestSeconds - 0.5);
     EXPECT_EQ(rig.game.events.Count("OnBallDeath"), deaths) << "not yet a full spell";
     rig.game.Seconds(1.0);
     EXPECT_EQ(rig.game.events.Count("OnBallDeath"), deaths + static_cast<int>(resting));
@@ -160,18 +169,19 @@ TEST_P(ScoreZoneRest, BallsStillOutsideTheHolesPopAndTheChainDecidesTheLevelOnce
 
 INSTANTIATE_TEST_SUITE_P(WhetherABallScored, ScoreZoneRest, ::testing::Bool());
 
-TEST_F(ScoreZone, ABallStillRollingHoldsOffTheRestPop) {
+// Each ball is judged on its own: the still ones pop while another rolls on, and that one pops
+// once it has stopped.
+TEST_F(ScoreZone, StillBallsPopWhileAnotherRollsOnAndThatOneOnceItStops) {
     Load(0);
     EnterZone();
     Freeze();
+    const std::size_t resting = rig.Balls().size();
+    ASSERT_GT(resting, 1u);
     GameObject& rolling = *rig.Balls()[0];
-    for (int step = 0; step < 8; ++step) {  // 0.6 m a second: slow, but more than a ball across
-        PieceFixture::Teleport(rolling, rolling.transform().position() + glm::vec3(0.6f, 0, 0));
-        rig.game.Seconds(1.0);
-    }
+    RollOn(rolling, 4.0);
+    EXPECT_EQ(rig.Balls().size(), 1u) << "the still ones have popped";
     EXPECT_EQ(rig.game.events.Count("OnLose"), 0);
-    EXPECT_FALSE(rig.Balls().empty());
-    rig.game.Seconds(EndGameController::kRestSeconds + 0.5);
+    rig.game.Seconds(BallRest::kRestSeconds + 2 * BallRest::kLookEvery);
     EXPECT_EQ(rig.game.events.Count("OnLose"), 1);
     EXPECT_TRUE(rig.Balls().empty());
 }
@@ -182,16 +192,9 @@ TEST_F(ScoreZone, ABallThatNeverStopsPopsWhenTheWatchEnds) {
     EnterZone();
     Freeze();
     GameObject& rolling = *rig.Balls()[0];
-    const int seconds = static_cast<int>(EndGameController::kLongestWatchSeconds);
-    for (int second = 0; second + 1 < seconds; ++second) {
-        PieceFixture::Teleport(rolling, rolling.transform().position() + glm::vec3(0.6f, 0, 0));
-        rig.game.Seconds(1.0);
-    }
+    RollOn(rolling, EndGameController::kLongestWatchSeconds - 1.0);
     EXPECT_EQ(rig.game.events.Count("OnLose"), 0) << "rolling, within the watch";
-    for (int second = 0; second < 2 && !rig.Balls().empty(); ++second) {
-        PieceFixture::Teleport(rolling, rolling.transform().position() + glm::vec3(0.6f, 0, 0));
-        rig.game.Seconds(1.0);
-    }
+    RollOn(rolling, 1.5);
     EXPECT_TRUE(rig.Balls().empty());
     rig.game.Seconds(1.0);
     EXPECT_EQ(rig.game.events.Count("OnLose"), 1);
