@@ -8,15 +8,17 @@
 #include "endzone/BallRest.h"
 #include "flow/EventManager.h"
 #include "platform/Random.h"
+#include "platform/camera/CameraBrain.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 
 BALLCHAIN_COMPONENT(EndGameController);
 
 void EndGameController::Reflect(Fields<EndGameController>& f) {
-    f.Field("_coverPercent", &EndGameController::_coverPercent);
+    f.Field("_coverPercent", &EndGameController::_coverPercent).Field("_endCam", &EndGameController::_endCam);
 }
 
 void EndGameController::ValidateLoaded() const {
@@ -48,6 +50,11 @@ void EndGameController::Awake() {
 void EndGameController::OnTriggerEnter(Collider& other) {
     if (!other.GetComponent<GameController>()) return;
     if (!_restWatch.running()) _restWatch = StartCoroutine(WatchForRest());
+    if (_endCam && !_endCam->gameObject().activeSelf()) {
+        if (Camera* main = Camera::main())
+            if (CameraBrain* brain = main->GetComponent<CameraBrain>()) brain->defaultBlend = {Ease::OutQuad, 1.2f};
+        _endCam->gameObject().SetActive(true);
+    }
     EventManager::GameOver();
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "endzone/EndGameHole.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/loop/Routine.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
@@ -12,7 +13,7 @@
 /// From then on it watches the chain's balls: one that has come to rest outside the holes
 /// (BallRest) can go nowhere, and pops, so the emptied chain ends the level as it does when its
 /// last ball drops into a hole; so do they all, still or not, `kLongestWatchSeconds` after the
-/// chain's arrival.
+/// chain's arrival. With an end camera, the view blends to it as the chain arrives.
 class EndGameController final : public Component {
 public:
     static void Reflect(Fields<EndGameController>& f);
@@ -36,6 +37,7 @@ private:
     Routine WatchForRest();
 
     float _coverPercent = 0.0f;
+    Ref<VirtualCamera> _endCam;  // optional: the shot of the zone, live from the chain's arrival
     std::vector<Ref<EndGameHole>> _endGameHoles;
     RoutineHandle _restWatch;
 };

@@ -90,15 +90,26 @@ TEST_F(ScoreZone, HalfOfFiveHolesIsThreeDrawsThatMayRepeat) {
     EXPECT_LE(open, 3);
 }
 
-TEST_F(ScoreZone, AHoleAddsItsScoreForEachBall) {
+// Each ball adds the hole's score, and the hole's count shows from the first ball on and pops
+// at each one.
+TEST_F(ScoreZone, AHoleAddsItsScoreAndCountsEachBall) {
     Load(0);
     Hole(2).RemoveCover();
     Hole(2).scorePerBall = 37;
+    GameObject& count = Hole(2).transform().Find("Count")->gameObject();
+    const glm::vec3 rest = count.transform().localScale();
+    EXPECT_FALSE(count.activeSelf()) << "no count before a ball";
     const int before = EndGameScore::Total();
     const auto balls = rig.Balls();
     for (int i = 0; i < 3; ++i) DropInto(*balls[static_cast<std::size_t>(i)], Hole(2));
     EXPECT_EQ(EndGameScore::Total() - before, 111);
     EXPECT_EQ(rig.Balls().size(), balls.size() - 3);
+    EXPECT_TRUE(count.activeSelf());
+    EXPECT_EQ(count.GetComponent<TextLabel>()->text(), "3");
+    EXPECT_EQ(Hole(2).caught(), 3);
+    EXPECT_NE(count.transform().localScale(), rest) << "popping";
+    rig.game.Seconds(0.5);
+    EXPECT_EQ(count.transform().localScale(), rest) << "and back to its size";
 }
 
 TEST_F(ScoreZone, TheLastBallIntoAnOpenHolePopsBeforeItsScoreAndWinsTheLevel) {
