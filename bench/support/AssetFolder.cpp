@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "RigLoop.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/loop/Engine.h"
@@ -35,6 +36,30 @@ Json RigLevel(int balls) {
 void EraseObjects(Json& scene, const std::function<bool(const Json&)>& drop) {
     Json& objects = scene["objects"];
     for (auto it = objects.begin(); it != objects.end();) it = drop(*it) ? objects.erase(it) : it + 1;
+}
+
+Json LoopedRigLevel(int balls) {
+    Json scene = RigLevel(balls);
+    LoopTheRig(scene);
+    // The loop passes where the rig's score zone lies: without it (and without the end trigger)
+    // the chain runs on for as long as the benchmark lasts, never game over.
+    EraseObjects(scene, [](const Json& o) { return o.value("name", "") == "ScoreZone"; });
+    for (Json& object : scene["objects"])
+        if (object.value("name", "") == "Chain")
+            for (Json& c : object["components"])
+                // Room for the longest chain, so no ball is released during the run.
+                if (c["type"] == "BoxCollider") c["size"] = {3.7, 3, 60}, c["center"] = {0, 1.7, -25};
+    return scene;
+}
+
+void WriteLongChainAnchors(const fs::path& root, int balls) {
+    Json anchors = Json::array();
+    for (int i = 0; i < balls; ++i) {
+        const int column = i % 5, layer = (i / 5) % 4, row = i / 20;
+        anchors.push_back({(column - 2) * 0.55, layer * 0.55, -0.6 - row * 0.55});
+    }
+    WriteFile(root / "data/AnchorData.json",
+              Json{{"type", "AnchorPositionData"}, {"name", "AnchorData"}, {"savedAnchorPositions", anchors}}.dump());
 }
 
 void WriteFile(const fs::path& file, const std::string& text) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/loop/Pause.h"
 
 namespace {
 struct Entry {
@@ -31,6 +32,7 @@ void AppEvents::Remove(int id) {
 void AppEvents::Raise(AppEvent event) {
     if (event == AppEvent::Hidden || event == AppEvent::Minimized) visible_ = false;
     if (event == AppEvent::Shown || event == AppEvent::Restored) visible_ = true;
+    Pause::Set(PauseReason::Hidden, !visible_);
     const std::vector<Entry> snapshot = Handlers();
     for (const Entry& e : snapshot) {
         try {
@@ -44,4 +46,5 @@ void AppEvents::Raise(AppEvent event) {
 void AppEvents::Reset() {
     Handlers().clear();
     visible_ = true;
+    Pause::Set(PauseReason::Hidden, false);
 }

@@ -4,7 +4,8 @@
 /// What the app window went through. Hidden and Minimized mean the player cannot see the game.
 enum class AppEvent { Shown, Hidden, Minimized, Restored, FocusGained, FocusLost };
 
-/// Observers of the app window's visibility (the social SDK layer pauses the game on them).
+/// Observers of the app window's visibility. A hidden or minimised window pauses the game
+/// (PauseReason::Hidden) until it is shown or restored, whoever observes it.
 /// The backend raises them from its event loop on the main thread, between frames; headless
 /// runs never raise them.
 class AppEvents {
@@ -19,7 +20,7 @@ public:
     static void Raise(AppEvent event);
     /// False after Hidden or Minimized until Shown or Restored.
     static bool visible() { return visible_; }
-    /// Drops every handler and marks the window visible (tests, shut-down).
+    /// Drops every handler and marks the window visible, clearing its pause (tests, shut-down).
     static void Reset();
 
 private:

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/files/PlayerPrefs.h"
 #include "platform/input/internal/InputFeed.h"
+#include "platform/loop/Pause.h"
 #include "platform/loop/Time.h"
 #include "platform/loop/internal/EngineState.h"
 #include "platform/loop/internal/Lifecycle.h"
@@ -133,7 +134,7 @@ void Engine::RunFrame(double capped, double realSeconds, bool draw) {
     EngineState& e = E();
     ++Time::frameCount_;
     Time::unscaledDeltaTime_ = static_cast<float>(capped);
-    Time::deltaTime_ = static_cast<float>(capped * Time::timeScale());
+    Time::deltaTime_ = static_cast<float>(capped * Pause::TimeScale());
     Time::time_ += Time::deltaTime_;
     Time::unscaledTime_ += realSeconds;
 
@@ -163,7 +164,7 @@ void Engine::Step(double realSeconds) {
     // A long frame (a slow device) runs as several shorter ones, drawn once: whatever moves once
     // per frame then moves in steps no longer than at 20 frames a second, with the physics steps
     // of the frame dealt out among them. The first of them takes the frame's input.
-    const int frames = FramesFor(capped * Time::timeScale());
+    const int frames = FramesFor(capped * Pause::TimeScale());
     for (int i = 0; i < frames; ++i) RunFrame(capped / frames, realSeconds / frames, i + 1 == frames);
 }
 
@@ -195,6 +196,7 @@ void Engine::Reset() {
     ++e.run;
     EnsureScenes();
     InputFeed::ReleaseAll();
+    Pause::Reset();
     Time::frameCount_ = 0;
     Time::time_ = Time::unscaledTime_ = 0.0;
     Time::deltaTime_ = Time::unscaledDeltaTime_ = 0.0f;

@@ -1,0 +1,154 @@
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Balance.h"
+#include "app/CommandLine.h"
+#include "autoplay/Autoplayer.h"
+#include "chain/GameController.h"
+#include "flow/EventTrace.h"
+#include "flow/PreferenceManager.h"
+#include "platform/Log.h"
+#include "platform/app/HeadlessApp.h"
+#include "platform/app/TraceFile.h"
+#include "platform/files/Files.h"
+#include "platform/scenes/AssetDatabase.h"
+#if BALLCHAIN_HAS_DESKTOP
+#include "platform/desktop/DesktopApp.h"
+#endif
+
+namespace {
+// The demonstration scenes of the template have a build list of their own.
+constexpr const char* kDemoList = "demos.json";
+
+std::vector<std::string> BuildLists() {
+    std::vector<std::string> lists{"build.json"};
+    if (std::filesystem::exists(AssetDatabase::Root() / kDemoList)) lists.push_back(kDemoList);
+    return lists;
+}
+
+int Validate(const AppOptions& options) {
+    if (options.assetDir) AssetDatabase::SetRoot(*options.assetDir);
+    const std::vector<std::string> problems = AssetDatabase::ValidateAll(BuildLists());
+    for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+    if (problems.empty()) {
+        std::printf("all scenes, templates and data assets are valid\n");
+        return 0;
+    }
+    std::fprintf(stderr, "%zu problem(s) found\n", problems.size());
+    return 1;
+}
+// A headless autoplay run without a limit of its own stops when its levels have ended, or
+// after this many seconds of the run clock if it gets stuck.
+constexpr double kAutoplayGuardSeconds = 900.0;
+
+// Sets up the autoplayer of --autoplay as the run's input driver.
+std::shared_ptr<Autoplayer> StartAutoplay(const CommandLine& command, AppOptions& options) {
+    Autoplayer::Settings settings;
+    settings.policy = *command.autoplay;
+    settings.seed = options.seed.value_or(0);
+    const bool bounded = options.frameLimit || options.timeLimit;
+    settings.levelsToPlay = command.autoplayLevels.value_or(command.headless && !bounded ? 1 : 0);
+    if (command.headless && !bounded) options.timeLimit = kAutoplayGuardSeconds;
+    auto autoplayer = std::make_shared<Autoplayer>(settings);
+    options.inputDriver = autoplayer;
+    return autoplayer;
+}
+
+// Writes --autoplay-result; returns the run's exit code, made 1 when the file cannot be written.
+int FinishAutoplay(const CommandLine& command, const Autoplayer& autoplayer, int exitCode) {
+    if (!command.autoplayResult) return exitCode;
+    try {
+        Files::WriteAtomically(*command.autoplayResult, autoplayer.ResultsJson() + "\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ballchain: --autoplay-result: %s\n", e.what());
+        return 1;
+    }
+    return exitCode;
+}
+
+// A demo's name is its scene file's name without the folder and extension ("swipe-lanes").
+std::string DemoName(const std::string& scenePath) { return std::filesystem::path(scenePath).stem().string(); }
+
+// Points the run at the demo list and the named demo's scene. Returns an exit code when the run
+// ends here: 0 after listing the demos, 1 when the list cannot be read, 2 for an unknown name.
+std::optional<int> ChooseDemo(const std::string& demo, AppOptions& options) {
+    if (options.assetDir) AssetDatabase::SetRoot(*options.assetDir);
+    std::vector<std::string> scenes;
+    std::string error;
+    if (!AssetDatabase::ReadBuildList(kDemoList, scenes, error)) {
+        std::fprintf(stderr, "ballchain: %s\n", error.c_str());
+        return 1;
+    }
+    auto list = [&](FILE* out) {
+        for (const std::string& scene : scenes) std::fprintf(out, "%s\n", DemoName(scene).c_str());
+    };
+    if (demo.empty()) {
+        list(stdout);
+        return 0;
+    }
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        if (DemoName(scenes[i]) == demo) {
+            options.buildList = kDemoList;
+            options.startScene = static_cast<int>(i);
+            return std::nullopt;
+        }
+    std::fprintf(stderr, "ballchain: there is no demo named '%s'; the demos are:\n", demo.c_str());
+    list(stderr);
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    PreferenceManager::ConnectStartUp();  // the level number the start-up reads and --level stores
+    CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!command.error.empty()) {
+        std::fprintf(stderr, "ballchain: %s\n", command.error.c_str());
+        return 2;
+    }
+    if (command.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (command.validate) return Validate(command.options);
+    if (command.balance) {
+        BalanceRequest request;
+        request.runs = *command.balance;
+        request.firstSeed = command.balanceFirstSeed;
+        request.levels = command.levels;
+        request.outDir = command.out.value_or(".");
+        request.jobs = command.jobs.value_or(0);
+        request.assetDir = command.options.assetDir;
+        request.quiet = command.options.quiet;
+        return RunBalance(request);
+    }
+    // With --trace, the event bus reports every raise to the trace file (once it is open),
+    // and the chain's ball count is the game's part of every traced state.
+    if (command.options.traceFile) {
+        EventTrace::Install([](const char* name, const nlohmann::json& payload) {
+            if (TraceFile::IsOpen()) TraceFile::Event(name, payload);
+        });
+        TraceFile::SetStateCount("balls", [] {
+            const GameController* controller = GameController::instance.get();
+            return controller ? static_cast<long>(controller->activeBalls().size()) : -1L;
+        });
+    }
+    if (command.demo)
+        if (const std::optional<int> exitCode = ChooseDemo(*command.demo, command.options)) return *exitCode;
+    std::shared_ptr<Autoplayer> autoplayer;
+    if (command.autoplay) autoplayer = StartAutoplay(command, command.options);
+    int exitCode = 1;
+    if (command.headless) {
+        exitCode = RunHeadless(command.options);
+    } else {
+#if BALLCHAIN_HAS_DESKTOP
+        exitCode = RunDesktop(command.options);
+#else
+        std::fprintf(stderr, "ballchain: this build has no window support; run it with --headless\n");
+        return 1;
+#endif
+    }
+    return autoplayer ? FinishAutoplay(command, *autoplayer, exitCode) : exitCode;
+}
