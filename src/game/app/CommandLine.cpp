@@ -70,8 +70,9 @@ Plays the game in a window, or without one with --headless.
                         1 headless without --frames or --seconds, 0 in the window)
   --autoplay-result FILE
                         with --autoplay, write how each level went as JSON at the end
-  --balance N           play each level N times headless with noisy autoplayers on seeds
-                        1..N, as many games at once as there are cores, and write
+  --balance N|A-B       play each level N times headless with noisy autoplayers on seeds
+                        1..N (or on seeds A..B, to judge on seeds not used for tuning),
+                        as many games at once as there are cores, and write
                         balance.md (per level: win rate, median duration, balls lost per
                         piece kind, end score quartiles) and balance.svg (a chart of win
                         rate and duration per level)
@@ -214,9 +215,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.autoplayResult = v;
         } else if (arg == "--balance") {
             if (!value(v)) return result;
-            int runs;
-            if (!ParseNumber(v, runs) || runs < 1) return bad(v, "a number of games per level (1 or more)");
-            result.balance = runs;
+            const auto dash = v.find('-');
+            int first = 1, last = 0;
+            const bool ok = dash == std::string::npos
+                                ? ParseNumber(v, last)
+                                : ParseNumber(v.substr(0, dash), first) && ParseNumber(v.substr(dash + 1), last);
+            if (!ok || first < 1 || last < first)
+                return bad(v, "a number of games per level (1 or more) or a seed range A-B (1 <= A <= B)");
+            result.balance = last - first + 1;
+            result.balanceFirstSeed = first;
         } else if (arg == "--levels") {
             if (!value(v)) return result;
             const auto dash = v.find('-');
