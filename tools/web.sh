@@ -12,7 +12,8 @@
 #                              one self-contained file (docs/playable.md); URL is the store address
 #                              (http or https), NAME a container's own call-to-action function
 #   bash tools/web.sh playable-test   build the ad, then play it in headless Chromium with a
-#                              stand-in MRAID container (web/playable/playable.test.mjs)
+#                              stand-in MRAID container (web/playable/playable.test.mjs);
+#                              playable-test-or-skip packs and tests what is built, or exits 77
 #   build-or-skip, test-or-skip: build, or test what is built, without the network; exit 77 when
 #   the tools or the fetched sources are missing (the test suite runs these)
 # Bullet and mbed TLS are compiled from Debian's source packages of the versions installed for
@@ -172,11 +173,13 @@ case "$mode" in
     playable) playable "$@" ;;
     playable-test) playable; playable_test ;;
     playable-test-or-skip)
-        skip_without emcc chromium node npm
-        [ -f "$(source_dir)/.done" ] || { echo "SKIPPED: the library sources are not fetched (bash tools/web.sh fetch)"; exit 77; }
+        # Packs what build-or-skip built (the suite builds it once for both browser tests).
+        skip_without chromium node npm
+        [ -f "$out/ballchain.wasm" ] || { echo "SKIPPED: the browser build is not built (bash tools/web.sh build)"; exit 77; }
         offline=1
         npm_packages || { echo "SKIPPED: the npm packages are not fetched (bash tools/web.sh fetch)"; exit 77; }
-        playable; playable_test ;;
+        node web/playable/pack-playable.mjs "$out" "$playable_file"
+        playable_test ;;
     all) install_packages; build; serve ;;
     build) build ;;
     test) build; browser_test ;;

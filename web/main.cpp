@@ -98,8 +98,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ballchain_set_viewable(int viewable) {
     Pause::Set(PauseReason::NotViewable, viewable == 0);
 }
 
+// The end card holds the game as a menu does while it shows: the level's own panel under it
+// takes no tap and moves on to no other level.
+extern "C" EMSCRIPTEN_KEEPALIVE void ballchain_end_card(int shown) { Pause::Set(PauseReason::Menu, shown != 0); }
+
 // The end card's Retry: level 1 again, through the loading scene, as at the start.
 extern "C" EMSCRIPTEN_KEEPALIVE void ballchain_retry() {
+    Pause::Set(PauseReason::Menu, false);
     PreferenceManager::SetCurrentLevel(1);
     SceneManager::LoadScene(1);
 }

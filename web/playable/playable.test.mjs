@@ -150,6 +150,8 @@ describe("the playable ad", () => {
     await page.waitForTimeout(400);
     fs.writeFileSync(path.join(shotDir, "playable-end-card.png"), await page.screenshot());
     const ended = await ad(page);
+    await page.waitForTimeout(1000);
+    assert.equal((await ad(page)).gameTime, ended.gameTime, "the game stands under the card (no next level)");
     const frames = [...ended.levelFrameMs].sort((a, b) => a - b);
     const p = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))]?.toFixed(1);
     t.diagnostic(`level 1: ${ended.result}, ${frames.length} frames, median ${p(0.5)} ms, 95th percentile ${p(0.95)} ms`);
