@@ -53,10 +53,19 @@ public:
         const std::string& word = words_[next_];
         last_ = word;
         T value{};
-        const auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (problem != std::errc() || end != word.data() + word.size()) return false;
-        if constexpr (std::is_floating_point_v<T>)
-            if (!std::isfinite(value)) return false;
+        if constexpr (std::is_floating_point_v<T>) {
+            // std::stod, not from_chars: the browser build's library has no floating from_chars.
+            try {
+                std::size_t used = 0;
+                value = static_cast<T>(std::stod(word, &used));
+                if (used != word.size() || !std::isfinite(value)) return false;
+            } catch (...) {
+                return false;
+            }
+        } else {
+            const auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), value);
+            if (problem != std::errc() || end != word.data() + word.size()) return false;
+        }
         out = value;
         ++next_;
         return true;
