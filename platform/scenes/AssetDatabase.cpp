@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
 #include <map>
 #include <set>
 #include <typeindex>
@@ -362,17 +361,6 @@ DataAsset* AssetDatabase::FindAsset(const std::string& name) {
     auto& assets = D().assets;
     auto it = assets.find(name);
     return it == assets.end() ? nullptr : it->second.get();
-}
-
-void AssetDatabase::StoredDataReloaded() {
-    for (auto& [name, asset] : D().assets) {
-        if (!asset->isEnabled()) continue;
-        try {
-            asset->OnStoredDataReloaded();
-        } catch (const std::exception& e) {
-            Log::Error("reloading the stored data of asset '" + name + "' failed: " + e.what());
-        }
-    }
 }
 
 DataAsset& AssetDatabase::AddAsset(std::unique_ptr<DataAsset> asset) {

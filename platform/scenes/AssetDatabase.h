@@ -58,9 +58,6 @@ public:
     }
     /// Adds an asset made in code (tests, tools); it is enabled at once.
     static DataAsset& AddAsset(std::unique_ptr<DataAsset> asset);
-    /// Tells every enabled data asset that the data folder's files were read in again
-    /// (DataAsset::OnStoredDataReloaded); a failure is logged and the others still hear it.
-    static void StoredDataReloaded();
 
     /// Checks the build lists, every scene in them, every template and every data asset, and
     /// names the Required fields that scenes and templates leave empty; returns the problems

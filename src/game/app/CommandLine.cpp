@@ -70,8 +70,9 @@ Plays the game in a window, or without one with --headless.
                         1 headless without --frames or --seconds, 0 in the window)
   --autoplay-result FILE
                         with --autoplay, write how each level went as JSON at the end
-  --balance N           play each level N times headless with noisy autoplayers on seeds
-                        1..N, as many games at once as there are cores, and write
+  --balance N|A-B       play each level N times headless with noisy autoplayers on seeds
+                        1..N (or on seeds A..B, to judge on seeds not used for tuning),
+                        as many games at once as there are cores, and write
                         balance.md (per level: win rate, median duration, balls lost per
                         piece kind, end score quartiles) and balance.svg (a chart of win
                         rate and duration per level)
@@ -91,6 +92,9 @@ Plays the game in a window, or without one with --headless.
   --msaa N              window: N samples per pixel for smooth edges (0, 2, 4 or 8); by
                         default 4 on a graphics processor, 0 on a software renderer, and 4 for
                         --screenshot
+  --resolution-scale S  window: draw the 3D scene at S of the screen's resolution (0.5 to
+                        1), the interface at full resolution; by default the frame times
+                        choose it, and --screenshot draws at 1
   --debug-draw          draw debug lines and spheres
   --mute                start muted: the window opens no audio device until the in-game
                         sound button turns sound on (headless runs never open one)
@@ -211,9 +215,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.autoplayResult = v;
         } else if (arg == "--balance") {
             if (!value(v)) return result;
-            int runs;
-            if (!ParseNumber(v, runs) || runs < 1) return bad(v, "a number of games per level (1 or more)");
-            result.balance = runs;
+            const auto dash = v.find('-');
+            int first = 1, last = 0;
+            const bool ok = dash == std::string::npos
+                                ? ParseNumber(v, last)
+                                : ParseNumber(v.substr(0, dash), first) && ParseNumber(v.substr(dash + 1), last);
+            if (!ok || first < 1 || last < first)
+                return bad(v, "a number of games per level (1 or more) or a seed range A-B (1 <= A <= B)");
+            result.balance = last - first + 1;
+            result.balanceFirstSeed = first;
         } else if (arg == "--levels") {
             if (!value(v)) return result;
             const auto dash = v.find('-');
@@ -240,6 +250,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!ParseNumber(v, samples) || (samples != 0 && samples != 2 && samples != 4 && samples != 8))
                 return bad(v, "a multisample count (0, 2, 4 or 8)");
             o.msaa = samples;
+        } else if (arg == "--resolution-scale") {
+            if (!value(v)) return result;
+            float scale;
+            if (!ParseNumber(v, scale) || !(scale >= 0.5f && scale <= 1.0f))
+                return bad(v, "a resolution scale (a share of the screen's, 0.5 to 1)");
+            o.resolutionScale = scale;
         } else if (arg == "--screenshot") {
             if (!value(v)) return result;
             o.screenshot = v;

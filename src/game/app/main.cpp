@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     if (command.balance) {
         BalanceRequest request;
         request.runs = *command.balance;
+        request.firstSeed = command.balanceFirstSeed;
         request.levels = command.levels;
         request.outDir = command.out.value_or(".");
         request.jobs = command.jobs.value_or(0);
