@@ -50,19 +50,39 @@ fs::path ProgramFolder() {
     return ec ? fs::path() : exe.parent_path();
 }
 
+// Where the asset folder was found, and the places looked at on the way (for the message when
+// none holds a build list).
+struct FoundRoot {
+    fs::path root;
+    std::string source;              // "--assets", "BALLCHAIN_ASSETS", or empty: found by looking
+    std::vector<fs::path> searched;  // the candidates tried, in order
+};
+
 // Found from the program's own place, so that a built tree or an installation that is moved
-// still finds its assets: an `assets` folder beside the program or above it (a build tree inside
-// the source tree), or share/ballchain/assets of the prefix the program is installed under.
-fs::path DefaultRoot() {
-    if (const char* env = std::getenv("BALLCHAIN_ASSETS"); env && *env) return env;
-    const fs::path program = ProgramFolder();
+// still finds its assets: an `assets` folder beside the program or above it (a build tree), or
+// share/ballchain/assets of the prefix the program is installed under; last the working folder.
+FoundRoot FindRoot() {
+    if (const char* env = std::getenv("BALLCHAIN_ASSETS"); env && *env) return {env, "BALLCHAIN_ASSETS", {}};
+    FoundRoot found;
     std::error_code ec;
-    for (fs::path dir = program; !dir.empty(); dir = dir.parent_path()) {
-        for (const fs::path& candidate : {dir / "assets", dir / "share" / "ballchain" / "assets"})
-            if (fs::is_regular_file(candidate / "build.json", ec)) return candidate;
+    for (fs::path dir = ProgramFolder(); !dir.empty(); dir = dir.parent_path()) {
+        for (const fs::path& candidate : {dir / "assets", dir / "share" / "ballchain" / "assets"}) {
+            found.searched.push_back(candidate);
+            if (fs::is_regular_file(candidate / "build.json", ec)) {
+                found.root = candidate;
+                return found;
+            }
+        }
         if (dir == dir.parent_path()) break;
     }
-    return "assets";  // relative to the working folder, where nothing else was found
+    found.root = "assets";  // relative to the working folder, where nothing else was found
+    found.searched.push_back(fs::absolute("assets", ec));
+    return found;
+}
+
+FoundRoot& Found() {
+    static FoundRoot found;
+    return found;
 }
 
 std::string Relative(const fs::path& path) {
@@ -71,11 +91,30 @@ std::string Relative(const fs::path& path) {
     return (ec || rel.empty() ? path : rel).generic_string();
 }
 
-// Whether a path from a data file names something inside the asset folder (checked by name: the
-// folder's own links are the designer's business).
+// Whether a path from a data file names something inside the asset folder, by its name.
 bool InsideAssetFolder(const std::string& relative) {
     const fs::path path = fs::path(relative).lexically_normal();
     return !relative.empty() && path.is_relative() && !path.empty() && *path.begin() != "..";
+}
+
+// Where a file of the asset folder leads when a link on its way points outside the folder;
+// nothing when it stays inside. Links within the folder, and a folder that is itself a link, are
+// the designer's business; a scene that is really some other folder's file is not the game's.
+std::optional<fs::path> LeadsOutside(const fs::path& file) {
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(AssetDatabase::Root(), ec);
+    if (ec) return std::nullopt;
+    const fs::path real = fs::weakly_canonical(file, ec);
+    if (ec) return std::nullopt;
+    const fs::path inside = real.lexically_relative(root);
+    if (!inside.empty() && *inside.begin() != "..") return std::nullopt;
+    return real;
+}
+
+// Names a file of the asset folder by the path it was found at, not where its links lead.
+std::string OutsideMessage(const fs::path& file, const fs::path& target) {
+    return file.lexically_relative(AssetDatabase::Root()).generic_string() + ": leads outside the asset folder (to " +
+           target.string() + ")";
 }
 
 std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
@@ -133,7 +172,10 @@ bool ReadAssets(const std::vector<fs::path>& files, std::vector<std::string>& er
 }  // namespace
 
 const fs::path& AssetDatabase::Root() {
-    if (D().root.empty()) D().root = DefaultRoot();
+    if (D().root.empty()) {
+        Found() = FindRoot();
+        D().root = Found().root;
+    }
     return D().root;
 }
 
@@ -141,6 +183,36 @@ void AssetDatabase::SetRoot(const fs::path& root) {
     Clear();
     D().root = root;
     D().buildList.clear();
+    Found() = {root, "--assets", {}};
+}
+
+bool AssetDatabase::CheckFolder(const std::string& listFile, std::string& error) {
+    const fs::path& root = Root();
+    std::error_code ec;
+    const fs::path shown = fs::absolute(root, ec);
+    if (!fs::is_regular_file(root / listFile, ec)) {
+        const FoundRoot& found = Found();
+        if (!found.source.empty()) {
+            error = "no " + listFile + " in the asset folder " + shown.string() + " (from " + found.source + ")";
+            return false;
+        }
+        error = "cannot find the game's assets: no folder with " + listFile + " in";
+        for (const fs::path& place : found.searched) error += "\n  " + place.string();
+        error += "\npoint --assets DIR or BALLCHAIN_ASSETS=DIR at the folder that holds " + listFile;
+        return false;
+    }
+    std::vector<std::string> scenes;
+    std::string listError;
+    if (!ReadBuildList(listFile, scenes, listError)) {
+        error = "the asset folder " + shown.string() + ": " + listError;
+        return false;
+    }
+    for (const std::string& scene : scenes)
+        if (!fs::is_regular_file(root / scene, ec)) {
+            error = "the asset folder " + shown.string() + ": " + listFile + " names " + scene + ", which is missing";
+            return false;
+        }
+    return true;
 }
 
 std::optional<Json> AssetDatabase::ReadJson(const fs::path& path, std::string& error) {
@@ -167,11 +239,27 @@ bool AssetDatabase::LoadBuildList(std::string& error, const std::string& listFil
 
 bool AssetDatabase::ReadBuildList(const std::string& listFile, std::vector<std::string>& scenePaths,
                                   std::string& error) {
+    // Judged by its size first: a list far past the longest a game has is refused unread.
+    std::error_code ec;
+    if (const std::uintmax_t bytes = fs::file_size(Root() / listFile, ec); !ec && bytes > kMaxBuildListBytes) {
+        error = listFile + ": " + std::to_string(bytes) + " bytes; a build list file holds at most " +
+                std::to_string(kMaxBuildListBytes);
+        return false;
+    }
     auto doc = ReadJson(Root() / listFile, error);
     if (!doc) return false;
     const auto scenes = doc->is_object() ? doc->find("scenes") : doc->end();
     if (!doc->is_object() || scenes == doc->end() || !scenes->is_array()) {
         error = listFile + ": expected {\"scenes\": [\"scenes/Logo.json\", ...]}";
+        return false;
+    }
+    if (scenes->empty()) {
+        error = listFile + ": the list names no scene; the game starts at its first";
+        return false;
+    }
+    if (scenes->size() > kMaxBuildListScenes) {
+        error = listFile + ": " + std::to_string(scenes->size()) + " scenes; a build list holds at most " +
+                std::to_string(kMaxBuildListScenes);
         return false;
     }
     scenePaths.clear();
@@ -183,6 +271,11 @@ bool AssetDatabase::ReadBuildList(const std::string& listFile, std::vector<std::
         const std::string scene = entry.get<std::string>();
         if (!InsideAssetFolder(scene)) {
             error = listFile + ": scene entry '" + scene + "' is outside the asset folder";
+            return false;
+        }
+        if (const auto target = LeadsOutside(Root() / scene)) {
+            error =
+                listFile + ": scene entry '" + scene + "' leads outside the asset folder (to " + target->string() + ")";
             return false;
         }
         scenePaths.push_back(scene);
@@ -202,6 +295,7 @@ GameObject& AssetDatabase::Template(const std::string& name) {
         throw DataError("template '" + name + "' contains itself");
     const fs::path file = Root() / "templates" / (name + ".json");
     if (!Files::Exists(file)) throw DataError("no template named '" + name + "' (" + Relative(file) + ")");
+    if (const auto target = LeadsOutside(file)) throw DataError(OutsideMessage(file, *target));
 
     std::string error;
     auto doc = ReadJson(file, error);
@@ -230,13 +324,20 @@ GameObject& AssetDatabase::Template(const std::string& name) {
 bool AssetDatabase::LoadDataAssets(std::vector<std::string>& errors) {
     Database& db = D();
     std::vector<fs::path> files;
-    for (const fs::path& f : JsonFilesIn(Root() / "data"))
-        if (std::find(db.loadedAssetFiles.begin(), db.loadedAssetFiles.end(), f) == db.loadedAssetFiles.end())
-            files.push_back(f);
+    bool ok = true;
+    for (const fs::path& f : JsonFilesIn(Root() / "data")) {
+        if (std::find(db.loadedAssetFiles.begin(), db.loadedAssetFiles.end(), f) != db.loadedAssetFiles.end()) continue;
+        if (const auto target = LeadsOutside(f)) {
+            errors.push_back(OutsideMessage(f, *target));
+            ok = false;
+            continue;
+        }
+        files.push_back(f);
+    }
 
     std::vector<std::pair<fs::path, std::unique_ptr<DataAsset>>> made;
     std::vector<Json> documents;
-    bool ok = ReadAssets(files, errors, made, documents);
+    ok = ReadAssets(files, errors, made, documents) && ok;
     // Register first, so assets can refer to each other, then read the fields.
     std::vector<DataAsset*> added;
     for (auto& [file, asset] : made) {
@@ -323,8 +424,11 @@ std::vector<std::string> AssetDatabase::ValidateAll(const std::vector<std::strin
             errors.push_back(error);
             continue;
         }
+        // A scene listed twice is checked once: its problems are the same.
+        std::set<std::string> checked;
         for (int i = 0; i < static_cast<int>(BuildList().size()); ++i)
-            for (std::string& problem : ValidateScene(i)) errors.push_back(std::move(problem));
+            if (checked.insert(fs::path(BuildList()[static_cast<std::size_t>(i)]).lexically_normal().string()).second)
+                for (std::string& problem : ValidateScene(i)) errors.push_back(std::move(problem));
     }
     for (const fs::path& file : JsonFilesIn(Root() / "templates")) {
         try {

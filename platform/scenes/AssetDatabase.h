@@ -14,11 +14,16 @@ class GameObject;
 /// Templates load on first use; data assets all load (and are enabled) once per run.
 class AssetDatabase {
 public:
-    /// The asset folder: BALLCHAIN_ASSETS if set, else the nearest `assets` folder (with a
-    /// build.json) beside or above the program, or share/ballchain/assets of its install prefix.
+    /// The asset folder: the one given to SetRoot (--assets), else BALLCHAIN_ASSETS if set, else
+    /// the nearest `assets` folder (with a build.json) beside or above the program or
+    /// share/ballchain/assets of its install prefix, else `assets` in the working folder.
     static const std::filesystem::path& Root();
     /// Points at another asset folder and forgets everything loaded from the old one.
     static void SetRoot(const std::filesystem::path& root);
+    /// Whether the asset folder holds `listFile` and every scene it names, checked before a run
+    /// starts. On failure `error` names the folder and the file; when no folder was found at all,
+    /// every place looked at and how to point at one (--assets, BALLCHAIN_ASSETS).
+    static bool CheckFolder(const std::string& listFile, std::string& error);
 
     /// Parses a JSON file; on failure returns nothing and says why in `error`, naming the file
     /// relative to the asset folder and the line and column of the problem: bad syntax, a number
@@ -26,12 +31,16 @@ public:
     static std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, std::string& error);
 
     /// Reads a build list, build.json unless another list file of the asset folder is named:
-    /// {"scenes": ["scenes/Logo.json", ...]}; every entry must lie inside the asset folder. On
-    /// failure sets `error` and keeps the list in use.
+    /// {"scenes": ["scenes/Logo.json", ...]}, one to kMaxBuildListScenes entries in a file of at
+    /// most kMaxBuildListBytes; every entry
+    /// must lie inside the asset folder, also once links are followed. On failure sets `error`
+    /// and keeps the list in use.
     static bool LoadBuildList(std::string& error, const std::string& listFile = "build.json");
     /// Reads the scene paths of a build list file without making it the list in use.
     static bool ReadBuildList(const std::string& listFile, std::vector<std::string>& scenePaths, std::string& error);
     static const std::vector<std::string>& BuildList();
+    static constexpr std::size_t kMaxBuildListScenes = 10000;
+    static constexpr std::uintmax_t kMaxBuildListBytes = std::uintmax_t{4} << 20;
     /// Replaces the build list (paths relative to the asset folder), for tests and tools.
     static void SetBuildList(std::vector<std::string> scenePaths);
 

@@ -6,7 +6,7 @@
 
 namespace {
 // A browser without the call (or one that refuses it before the first touch) just stays still.
-// The body is JavaScript, which the C++ formatter would break apart ("! ==").
+// (JavaScript: the C++ formatter would split its comparisons.)
 // clang-format off
 EM_JS(void, ballchain_vibrate, (int ms), {
     if (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") {

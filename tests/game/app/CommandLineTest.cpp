@@ -9,7 +9,7 @@ TEST(CommandLine, ReadsEveryOption) {
                                             "300x400",    "--quiet", "--fps",  "--mute",     "--audio-wav", "a.wav"});
     ASSERT_TRUE(c.error.empty()) << c.error;
     const AppOptions& o = c.options;
-    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(c.headless);
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
     EXPECT_EQ(o.frameLimit, 100);
     EXPECT_DOUBLE_EQ(*o.timeLimit, 3.5);
@@ -37,7 +37,13 @@ TEST(CommandLine, RefusesBadValuesWithAClearMessage) {
     for (const Case& c : {Case{{"--level", "0"}, "--level: '0' is not a level number (1 or more)"},
                           Case{{"--level", "x"}, "--level: 'x' is not a level number"},
                           Case{{"--dt", "-1"}, "--dt: '-1' is not a frame time"},
+                          // Ten seconds of frames this short would never end.
+                          Case{{"--dt", "1e-7"},
+                               "--dt: a frame shorter than 0.0001 s needs --frames N (the run "
+                               "would step 1e+08 frames)"},
+                          Case{{"--dt", "1e-300", "--seconds", "2"}, "(the run would step 2e+300 frames)"},
                           Case{{"--size", "12"}, "--size: '12' is not a size WxH"},
+                          Case{{"--data-dir", ""}, "--data-dir: '' is not a folder"},
                           Case{{"--msaa", "3"}, "--msaa: '3' is not a multisample count (0, 2, 4 or 8)"},
                           Case{{"--msaa", "-4"}, "--msaa: '-4' is not a multisample count"},
                           Case{{"--resolution-scale", "0"}, "--resolution-scale: '0' is not a resolution scale"},
@@ -50,6 +56,13 @@ TEST(CommandLine, RefusesBadValuesWithAClearMessage) {
         const CommandLine result = ParseCommandLine(c.args);
         EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
     }
+}
+
+TEST(CommandLine, AShortFrameIsTakenWithAFrameCount) {
+    const CommandLine c = ParseCommandLine({"--dt", "1e-7", "--frames", "50"});
+    EXPECT_EQ(c.error, "");
+    EXPECT_DOUBLE_EQ(c.options.frameTime, 1e-7);
+    EXPECT_EQ(ParseCommandLine({"--dt", "0.0001"}).error, "");
 }
 
 TEST(CommandLine, HelpNamesEveryOption) {
