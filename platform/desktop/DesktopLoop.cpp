@@ -175,6 +175,7 @@ int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
         while (SDL_PollEvent(&event))
             if (!d.input.Handle(event)) quit = true;
         if (quit) break;
+        if (d.input.TakeFullscreenToggle()) d.window.ToggleFullscreen();
         d.UpdateSize();
 
         const double real = double(frameStart - last) / double(SDL_GetPerformanceFrequency());
