@@ -4,11 +4,13 @@
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/FrameTargets.h"
 #include "platform/desktop/InterfaceRenderer.h"
+#include "platform/desktop/SceneFade.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/loop/Engine.h"
 
 /// The render step of the frame (an engine module): the scene, then the interface, into the
-/// offscreen frame; the app loop presents it after the frame. Drawing is skipped while the
+/// offscreen frame, and for a moment after a scene change the old scene's last frame fading
+/// out over them; the app loop presents it after the frame. Drawing is skipped while the
 /// window has no area (minimised), so the game goes on without it.
 class DesktopRenderer final : public EngineModule {
 public:
@@ -44,6 +46,7 @@ private:
     SceneRenderer scene_;
     InterfaceRenderer interface_;
     FrameTargets targets_;
+    SceneFade fade_;
     int width_ = 0, height_ = 0;
     int samples_ = 4;
     std::string device_;

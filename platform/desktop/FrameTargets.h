@@ -23,6 +23,9 @@ public:
     bool Resize(int width, int height, int samples);
     /// The framebuffer to draw into.
     GLuint drawTarget() const { return msaaFbo_ ? msaaFbo_ : resolveFbo_; }
+    /// The single-sample framebuffer that holds the image shown last, until the next frame is
+    /// presented (a read framebuffer for copies).
+    GLuint shownFramebuffer() const { return resolveFbo_; }
     /// Resolves the multisampled image (if any) and copies it to the window's framebuffer.
     void Present(int windowWidth, int windowHeight);
     /// Reads the resolved image, rows from the top (RGBA, 8 bits each).
