@@ -7,7 +7,10 @@
 // (bullet_us), the whole physics step with pose and contact work (physics_us), and the rest.
 // BM_RawPhysics/N: the same world stepped with Physics::Simulate, the chain's holder carried
 // along the path at the same speed by plain transform writes, no component running.
-// BM_LevelFrame/L: frames of the game's level at build index L with the pointer held.
+// BM_LevelFrame/L: frames of the game's level at build index L (every shipped level) played by
+// the careful autoplayer, which does what the hint zones ask, from 10 to 20 s of game time; its
+// counters say how many physics steps a frame took and at what time scale, and a row whose
+// frames stood still (time scale 0) is refused rather than reported.
 // Report: medians of both, their ratio, and frame_us / bullet_us of the game frames.
 // Every benchmark counts heap allocations per frame (allocs): none once a level runs;
 // BENCH_TRACE_ALLOCS=N prints where the first N counted ones come from.
@@ -21,6 +24,8 @@
 #include <filesystem>
 #include <string>
 
+#include "autoplay/Autoplayer.h"
+#include "platform/app/InputDriver.h"
 #include "platform/app/TraceFile.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Engine.h"
@@ -39,41 +44,11 @@ namespace fs = std::filesystem;
 using bench::AllocationCount;
 using bench::StartScene;
 
-// A private asset folder: the game's templates and data, anchors for `balls` balls (rows of five,
-// four layers high, so long chains stay short), and the rig level on a closed loop.
+// A private asset folder: the game's templates and data, and the rig level on a closed loop.
 fs::path MakeAssets(int balls) {
-    Json scene = bench::RigLevel(balls);
-    // The loop passes where the rig's score zone lies: without it (and without the end trigger)
-    // the chain runs on for as long as the benchmark lasts, never game over.
-    bench::EraseObjects(scene, [](const Json& o) {
-        const std::string name = o.value("name", "");
-        return name == "EndTrigger" || name == "ScoreZone";
-    });
-    for (Json& object : scene["objects"]) {
-        if (object.value("name", "") == "Track") {
-            Json& path = object["components"][0];
-            path["points"] = Json::parse(R"([[0,0,0],[0,0,30],[0,0,40],[10,0,55],[0,0,70],[-10,0,85],[0,0,100],
-                [0,0,130],[20,0,160],[50,0,160],[70,0,130],[70,0,-20],[50,0,-50],[20,0,-50],[0,0,-20]])");
-            path["closed"] = true;
-        }
-        if (object.value("name", "") == "Chain")
-            for (Json& c : object["components"]) {
-                if (c["type"] == "SplineFollower") c["startPercent"] = 0.0;
-                // Room for the longest chain, so no ball is released during the run.
-                if (c["type"] == "BoxCollider") c["size"] = {3.7, 3, 60}, c["center"] = {0, 1.7, -25};
-            }
-    }
-    const fs::path root =
-        bench::MakeAssetFolder("ballchain-bench-chain-" + std::to_string(balls), {{"Rig.json", scene}});
-
-    Json anchors = Json::array();
-    for (int i = 0; i < balls; ++i) {
-        const int column = i % 5, layer = (i / 5) % 4, row = i / 20;
-        anchors.push_back({(column - 2) * 0.55, layer * 0.55, -0.6 - row * 0.55});
-    }
-    bench::WriteFile(
-        root / "data/AnchorData.json",
-        Json{{"type", "AnchorPositionData"}, {"name", "AnchorData"}, {"savedAnchorPositions", anchors}}.dump());
+    const fs::path root = bench::MakeAssetFolder("ballchain-bench-chain-" + std::to_string(balls),
+                                                 {{"Rig.json", bench::LoopedRigLevel(balls)}});
+    bench::WriteLongChainAnchors(root, balls);
     return root;
 }
 
@@ -121,16 +96,35 @@ void BM_RawPhysics(benchmark::State& state) {
     Engine::Reset();
 }
 
-// The game's own level at build index `state.range(0)`, pointer held, after three seconds of play.
+// The game's own level at build index `state.range(0)`, played by the careful autoplayer: ten
+// seconds of game time first, then the frames of the next ten (500 frames of 0.02 s at time
+// scale 1).
 void BM_LevelFrame(benchmark::State& state) {
+    Autoplayer player({AutoplayPolicy{}, 1, 0});
     if (!StartScene(state, BALLCHAIN_ASSET_DIR, static_cast<int>(state.range(0)))) return;
-    InputFeed::PointerDown(0, 270, 480);
-    for (int i = 0; i < 150; ++i) Engine::Step(0.02);
-    const long swept = Physics::Inspect().sweptMoves;
+    constexpr double kFrame = 0.02;
+    const auto frame = [&] {
+        DriveInput(player, kFrame);
+        Engine::Step(kFrame);
+    };
+    while (Time::time() < 10.0 && Time::frameCount() < 5000) frame();
+    const PhysicsStats before = Physics::Inspect();
+    const double gameStart = Time::time();
+    long paused = 0;
     const AllocationCount allocations;
-    for (auto _ : state) Engine::Step(0.02);
+    for (auto _ : state) {
+        frame();
+        if (Time::timeScale() <= 0.0f) ++paused;
+    }
     allocations.Report(state);
-    state.counters["swept"] = double(Physics::Inspect().sweptMoves - swept) / double(state.iterations());
+    const PhysicsStats after = Physics::Inspect();
+    const double frames = double(state.iterations());
+    state.counters["physics_steps_per_frame"] = double(after.steps - before.steps) / frames;
+    state.counters["time_scale"] = (Time::time() - gameStart) / (frames * kFrame);
+    state.counters["swept"] = double(after.sweptMoves - before.sweptMoves) / frames;
+    if (paused > 0)
+        state.SkipWithError(
+            (std::to_string(paused) + " frames stood still (time scale 0): a paused game measures nothing").c_str());
     Engine::Reset();
 }
 
@@ -181,8 +175,8 @@ void SameFrames(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_ChainFrame)->Apply(SameFrames);
 BENCHMARK(BM_RawPhysics)->Apply(SameFrames);
-// The rig level and levels 2 and 3 of the build list.
-BENCHMARK(BM_LevelFrame)->Arg(2)->Arg(3)->Arg(4)->Iterations(500)->Unit(benchmark::kMicrosecond);
+// Every level of the build list (build indices 2 to 13).
+BENCHMARK(BM_LevelFrame)->DenseRange(2, 13)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateDigest)->Apply(ChainLengths);
 BENCHMARK(BM_SlowDeviceFrame)
     ->ArgsProduct({{10, 50}, {0, 1}})

@@ -1,17 +1,20 @@
-// Cost of one frame of the rig level with 50 and 200 balls at 1280 x 720: the game alone
-// (physics and every component) against the same frame drawn by the desktop renderer, in the
-// same run. Needs a display: xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_desktop_frame
+// Cost of one frame of the rig level with 50 and 200 balls at 540 x 960 (the portrait window),
+// once the chain has all its balls: the game alone (physics and every component) against the
+// same frame drawn by the desktop renderer, in the same run. The level runs on a closed loop,
+// so the chain never reaches an end zone however long the run. Needs a display: xvfb-run -a -s "-screen 0 1280x1024x24"
+// build/release/bench/bench_desktop_frame
 //
 // Counters: heap allocations per frame once the level runs, of the game step and of the render
 // step (which must add none of its own; BENCH_TRACE_ALLOCS=N prints where the first N come
-// from); `draw_calls` and `triangles` per frame, counted at the GL entry points (shadow pass,
-// scene and interface). Wall time includes waiting for the GPU (glFinish); CPU time is this
-// process's work, which under Mesa's software rasteriser includes its drawing threads.
+// from); `balls` in the chain while measured; `draw_calls` and `triangles` per frame, counted at the GL entry points
+// (shadow pass, scene and interface). Wall time includes waiting for the GPU (glFinish); CPU time is this process's
+// work, which under Mesa's software rasteriser includes its drawing threads.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <string>
 
+#include "chain/GameController.h"
 #include "platform/loop/Engine.h"
 #include "support/AssetFolder.h"
 #include "support/CountingAllocator.h"
@@ -20,24 +23,35 @@
 #include "support/FrameTally.h"
 
 namespace {
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWidth = 540, kHeight = 960;
 constexpr double kFrame = 1.0 / 60.0;
 
-// The rig level with its chain grown to 50 balls (scene 0) and to 200 (scene 1).
+// The rig level on a loop with a chain of 50 balls (scene 0) and of 200 (scene 1).
 bench::DesktopRig& TheRig() {
-    static bench::DesktopRig rig(
-        kWidth, kHeight,
-        bench::MakeAssetFolder("ballchain_bench_rig_frames",
-                               {{"Rig50.json", bench::RigLevel(50)}, {"Rig200.json", bench::RigLevel(200)}}));
+    static bench::DesktopRig rig(kWidth, kHeight, [] {
+        const auto root = bench::MakeAssetFolder(
+            "ballchain_bench_rig_frames",
+            {{"Rig50.json", bench::LoopedRigLevel(50)}, {"Rig200.json", bench::LoopedRigLevel(200)}});
+        bench::WriteLongChainAnchors(root, 200);
+        return root;
+    }());
     return rig;
+}
+
+long Balls() {
+    const GameController* chain = GameController::instance.get();
+    return chain ? static_cast<long>(chain->activeBalls().size()) : 0;
 }
 
 void Frames(benchmark::State& state, bool draw) {
     bench::DesktopRig& rig = TheRig();
-    const int scene = state.range(0) == 200 ? 1 : 0;
-    // Run until the chain has all its balls and the buffers have grown; the last frames drawn,
-    // so the meshes are on the GPU before anything is counted.
-    if (!rig.ok() || !rig.Restart(scene, 85, false)) return state.SkipWithError("no window or level (see stderr)");
+    const long balls = state.range(0);
+    // Run until the chain has all its balls (they arrive one a frame) and the buffers have
+    // grown; the last frames drawn, so the meshes are on the GPU before anything is counted.
+    if (!rig.ok() || !rig.Restart(balls == 200 ? 1 : 0, 0, false))
+        return state.SkipWithError("no window or level (see stderr)");
+    for (long i = 0; i < balls + 60 && Balls() < balls; ++i) Engine::Step(kFrame);
+    if (Balls() < balls) return state.SkipWithError("the chain did not grow to its length");
     for (int i = 0; i < 5; ++i) {
         Engine::Step(kFrame);
         rig.renderer().Render();
@@ -51,6 +65,7 @@ void Frames(benchmark::State& state, bool draw) {
     bench::StopTracingAllocations();
     const double frames = double(state.iterations());
     tally.ReportAllocations(state);
+    state.counters["balls"] = benchmark::Counter(double(Balls()));
     state.counters["submit_ms"] = benchmark::Counter(tally.submitSeconds * 1000.0 / frames);
     state.counters["draw_calls"] = benchmark::Counter(double(bench::DrawCalls() - calls) / frames);
     state.counters["triangles"] = benchmark::Counter((bench::Triangles() - triangles) / frames);

@@ -37,6 +37,41 @@ void EraseObjects(Json& scene, const std::function<bool(const Json&)>& drop) {
     for (auto it = objects.begin(); it != objects.end();) it = drop(*it) ? objects.erase(it) : it + 1;
 }
 
+Json LoopedRigLevel(int balls) {
+    Json scene = RigLevel(balls);
+    // The loop passes where the rig's score zone lies: without it (and without the end trigger)
+    // the chain runs on for as long as the benchmark lasts, never game over.
+    EraseObjects(scene, [](const Json& o) {
+        const std::string name = o.value("name", "");
+        return name == "EndTrigger" || name == "ScoreZone";
+    });
+    for (Json& object : scene["objects"]) {
+        if (object.value("name", "") == "Track") {
+            Json& path = object["components"][0];
+            path["points"] = Json::parse(R"([[0,0,0],[0,0,30],[0,0,40],[10,0,55],[0,0,70],[-10,0,85],[0,0,100],
+                [0,0,130],[20,0,160],[50,0,160],[70,0,130],[70,0,-20],[50,0,-50],[20,0,-50],[0,0,-20]])");
+            path["closed"] = true;
+        }
+        if (object.value("name", "") == "Chain")
+            for (Json& c : object["components"]) {
+                if (c["type"] == "SplineFollower") c["startPercent"] = 0.0;
+                // Room for the longest chain, so no ball is released during the run.
+                if (c["type"] == "BoxCollider") c["size"] = {3.7, 3, 60}, c["center"] = {0, 1.7, -25};
+            }
+    }
+    return scene;
+}
+
+void WriteLongChainAnchors(const fs::path& root, int balls) {
+    Json anchors = Json::array();
+    for (int i = 0; i < balls; ++i) {
+        const int column = i % 5, layer = (i / 5) % 4, row = i / 20;
+        anchors.push_back({(column - 2) * 0.55, layer * 0.55, -0.6 - row * 0.55});
+    }
+    WriteFile(root / "data/AnchorData.json",
+              Json{{"type", "AnchorPositionData"}, {"name", "AnchorData"}, {"savedAnchorPositions", anchors}}.dump());
+}
+
 void WriteFile(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << text;

@@ -22,6 +22,15 @@ Json GameScene(const std::string& path);
 /// `balls` is below 1).
 Json RigLevel(int balls = 0);
 
+/// The rig level with `balls` balls on a closed loop, without its score zone and end trigger,
+/// and with room in the chain's box for the longest chain: the chain runs for as long as a
+/// benchmark lasts and never lets a ball go.
+Json LoopedRigLevel(int balls);
+
+/// Writes anchors for `balls` balls into the folder's AnchorData (rows of five, four layers
+/// high, so long chains stay short).
+void WriteLongChainAnchors(const std::filesystem::path& root, int balls);
+
 /// Removes the scene's top-level objects for which `drop(object)` is true.
 void EraseObjects(Json& scene, const std::function<bool(const Json&)>& drop);
 

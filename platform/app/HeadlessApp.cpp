@@ -7,6 +7,7 @@
 #include "platform/app/InputDriver.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Snapshot.h"
+#include "platform/loop/AppEvents.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Time.h"
 #include "platform/scenes/internal/SceneLoading.h"
@@ -34,6 +35,9 @@ int RunHeadless(const AppOptions& given) {
             script.FeedUntil(clock + dt);
         }
         clock += dt;
+        // As in the window, a hidden game does not step: the frame passes on the run clock only.
+        // A replay steps every frame it holds (each one was a frame the game stepped).
+        if (!replay && !AppEvents::visible()) continue;
         if (options.inputDriver) DriveInput(*options.inputDriver, dt);
         StepGame(dt);
     }

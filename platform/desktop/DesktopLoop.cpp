@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/app/GameStartup.h"
@@ -18,12 +19,14 @@
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
+#include "platform/desktop/SdlRumble.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/WorkerTask.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/AppEvents.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/FramePacer.h"
 #include "platform/loop/Time.h"
 #include "platform/render/DebugDraw.h"
 
@@ -38,7 +41,7 @@ void OpenDevice(SdlAudio& audio) {
     if (audio.Open(error))
         Log::Info("sound: " + audio.description());
     else
-        Log::Warning("sound: " + error + "; the game plays on without sound");
+        Log::Warning("sound: " + error + "; playing silent");
 }
 
 // --mute starts the run muted and puts the device off until the player's sound button brings
@@ -84,12 +87,15 @@ void StampFirstFrame() {
     }
 }
 
+double Seconds(Uint64 ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }
+
 struct Desktop {
     SdlWindow window;
     SdlAudio audio;  // closes before the window shuts SDL down
     SdlInput input;
+    SdlRumble rumble;                           // controllers close before the window shuts SDL down
     std::unique_ptr<DesktopRenderer> renderer;  // made once a GL context exists; goes before it
-    bool vsync = false;
+    FramePacer pacer;
 
     void UpdateSize() {
         int ww = 0, wh = 0, pw = 0, ph = 0;
@@ -100,13 +106,40 @@ struct Desktop {
         renderer->SetSize(input.minimized() ? 0 : pw, input.minimized() ? 0 : ph);
     }
 
-    // Sleeps out the rest of the frame when vsync does not pace it (or a frame rate is asked for).
-    void Pace(Uint64 frameStart, bool drew) const {
-        const int target = Application::targetFrameRate();
-        if (vsync && target <= 0 && drew) return;
-        const double period = 1.0 / (target > 0 ? target : 60);
-        const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
-        if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+    // Hidden or minimised by the window system, or by a scripted `hide`.
+    bool Hidden() const { return input.minimized() || !AppEvents::visible(); }
+
+    // Handles the events that are waiting; false on a quit request.
+    bool HandleEvents() {
+        bool go = true;
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (!input.Handle(event)) go = false;
+        if (input.TakeFullscreenToggle()) window.ToggleFullscreen();
+        return go;
+    }
+
+    // While the window is hidden the game does not step and nothing is drawn: the loop sleeps
+    // in the window system's event queue until the window shows again, waking at most ten
+    // times a second (from `since`) for scripted input and the run's limits. False on a quit.
+    bool WaitWhileHidden(Uint64 since) {
+        const Uint64 until = since + SDL_GetPerformanceFrequency() / 10;
+        for (Uint64 now = SDL_GetPerformanceCounter(); now < until && Hidden(); now = SDL_GetPerformanceCounter()) {
+            SDL_Event event;
+            const int ms = static_cast<int>(Seconds(until - now) * 1000.0) + 1;
+            if (!SDL_WaitEventTimeout(&event, ms)) continue;
+            if (!input.Handle(event) || !HandleEvents()) return false;
+        }
+        return true;
+    }
+
+    // Waits out what is left of the frame's period, unless vsync already held the frame back;
+    // the frame's own work ended at `workDone` (where its swap began).
+    void Pace(Uint64 frameStart, Uint64 workDone, bool presented) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double wait =
+            pacer.FrameDone(Seconds(now), Seconds(workDone - frameStart), presented, Application::targetFrameRate());
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
 };
 }  // namespace
@@ -153,7 +186,9 @@ int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
     if (!d.renderer->Init(error)) return refuse(error);
     const bool screenshot = options.screenshot.has_value();
     ChooseSamples(*d.renderer, options);
-    d.vsync = !screenshot && d.window.SetVsync(Application::targetFrameRate() <= 0);
+    // Asked for always: whether the swaps really wait for the display is measured by the pacer.
+    if (!screenshot) d.window.SetVsync(true);
+    d.pacer.SetDisplayRate(d.window.RefreshRate());
     DebugDraw::setEnabled(options.debugDraw);
 
     if (!load.Join()) return 1;
@@ -166,19 +201,28 @@ int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
     if (options.watch) watch = std::make_unique<SceneWatch>();
     int exitCode = 0;
     Uint64 last = SDL_GetPerformanceCounter();
-    double clock = 0.0;
+    double clock = 0.0;  // the run clock: scripted input and --seconds go by it, hidden time included
     bool presented = false;
-    for (long frame = 1;; ++frame) {
+    for (long frame = 0;;) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
-        bool quit = false;
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            if (!d.input.Handle(event)) quit = true;
-        if (quit) break;
-        if (d.input.TakeFullscreenToggle()) d.window.ToggleFullscreen();
+        if (!d.HandleEvents()) break;
         d.UpdateSize();
+        // A screenshot run is a capture: it steps every frame, whatever the window shows.
+        if (!screenshot && d.Hidden()) {
+            d.audio.SetPaused(true);
+            if (!d.WaitWhileHidden(frameStart)) break;
+            last = SDL_GetPerformanceCounter();
+            clock += Seconds(last - frameStart);
+            script.FeedUntil(clock);
+            d.pacer.Restart();
+            if (options.timeLimit && clock >= *options.timeLimit) break;
+            if (Application::quitRequested()) break;
+            continue;
+        }
+        d.audio.SetPaused(false);
+        ++frame;
 
-        const double real = double(frameStart - last) / double(SDL_GetPerformanceFrequency());
+        const double real = Seconds(frameStart - last);
         last = frameStart;
         d.renderer->ClearDrew();
         const double step = screenshot ? options.frameTime : real;
@@ -187,7 +231,9 @@ int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
         if (options.inputDriver) DriveInput(*options.inputDriver, step);
         if (watch) watch->Poll(step);
         StepGame(step);
-        if (d.renderer->drewThisFrame()) {
+        const bool drew = d.renderer->drewThisFrame();
+        const Uint64 workDone = SDL_GetPerformanceCounter();
+        if (drew) {
             int pw = 0, ph = 0;
             d.window.DrawableSize(pw, ph);
             d.renderer->targets().Present(pw, ph);
@@ -196,13 +242,13 @@ int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
         }
         // The sound device opens once the first frame is up: finding one can take a tenth of a
         // second (a desktop with no sound server), which the window would otherwise wait for.
-        if (!presented && (d.renderer->drewThisFrame() || frame >= 2)) {
+        if (!presented && (drew || frame >= 2)) {
             presented = true;
             OpenSound(d.audio, options);
         }
         if (frameLimit > 0 && frame >= frameLimit) {
             if (screenshot) {
-                if (!d.renderer->drewThisFrame()) {
+                if (!drew) {
                     Log::Error("no frame was drawn for the screenshot (the window has no area)");
                     exitCode = 1;
                 } else if (!WriteScreenshot(d.renderer->targets(), *options.screenshot, error)) {
@@ -214,9 +260,9 @@ int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
             }
             break;
         }
-        if (options.timeLimit && Time::realtimeSinceStartup() >= *options.timeLimit) break;
+        if (options.timeLimit && clock >= *options.timeLimit) break;
         if (Application::quitRequested()) break;
-        d.Pace(frameStart, d.renderer->drewThisFrame());
+        if (!screenshot) d.Pace(frameStart, workDone, drew);
     }
     if (steps.stop) steps.stop();
     d.audio.Close();

@@ -34,9 +34,9 @@ std::vector<std::uint32_t> Codepoints() {
     for (std::uint32_t c = 32; c < 127; ++c) cps.push_back(c);
     for (std::uint32_t c = 0xA0; c <= 0xFF; ++c) cps.push_back(c);
     // Bullet, ellipsis, euro, arrows, and the interface's symbols: restart, play, star, cross,
-    // gear, heart, note.
-    for (std::uint32_t c :
-         {0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2192u, 0x21BBu, 0x25B6u, 0x2605u, 0x2716u, 0x2699u, 0x2665u, 0x266Au})
+    // gear, heart, note, minus.
+    for (std::uint32_t c : {0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2192u, 0x21BBu, 0x25B6u, 0x2605u, 0x2716u, 0x2699u,
+                            0x2665u, 0x266Au, 0x2212u})
         cps.push_back(c);
     return cps;
 }

@@ -69,6 +69,12 @@ float SdlWindow::Dpi() const {
     return 96.0f;
 }
 
+double SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0.0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0.0;
+}
+
 bool SdlWindow::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 bool SdlWindow::fullscreen() const {

@@ -18,7 +18,10 @@ public:
     void WindowSize(int& width, int& height) const;
     /// Display density in dots per inch (96 when unknown).
     float Dpi() const;
-    /// Requests vsync; false when the driver cannot.
+    /// The refresh rate of the display the window is on, in hertz; 0 when the display does not say.
+    double RefreshRate() const;
+    /// Requests vsync; false when the driver cannot. A true answer does not promise that the
+    /// swaps wait for the display (FramePacer measures whether they do).
     bool SetVsync(bool on);
     void Swap() { SDL_GL_SwapWindow(window_); }
     /// Switches between the window and full screen on its display (at the desktop's mode, so

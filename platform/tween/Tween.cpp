@@ -15,7 +15,9 @@
 #include "platform/ui/Graphic.h"
 
 namespace {
-enum class Kind : std::uint8_t { MoveX, MoveY, Scale, Punch, Color, Fade };
+enum class Kind : std::uint8_t { MoveX, MoveY, MoveLocal, Scale, Punch, PunchMove, Color, Fade };
+
+bool IsPunch(Kind kind) { return kind == Kind::Punch || kind == Kind::PunchMove; }
 
 // One tween. Values of every kind fit a vec4: a coordinate or an alpha in x, a scale in xyz,
 // a colour in rgba; a punch keeps its punch vector in `end` and the scale it shakes about in
@@ -27,6 +29,7 @@ struct Record {
     bool started = false;  // the delay is over and `start` has been read
     bool from = false;
     bool linked = false;
+    bool unscaled = false;  // advances by real frame time
     Kind kind = Kind::MoveX;
     Ease ease = Tween::kDefaultEase;
     float overshoot = kDefaultOvershoot;
@@ -52,6 +55,9 @@ glm::vec4 Read(Kind kind, Object& target) {
             return {static_cast<Transform&>(target).position().x, 0, 0, 0};
         case Kind::MoveY:
             return {static_cast<Transform&>(target).position().y, 0, 0, 0};
+        case Kind::MoveLocal:
+        case Kind::PunchMove:
+            return glm::vec4(static_cast<Transform&>(target).localPosition(), 0.0f);
         case Kind::Scale:
         case Kind::Punch:
             return glm::vec4(static_cast<Transform&>(target).localScale(), 0.0f);
@@ -79,6 +85,10 @@ void Write(Kind kind, Object& target, const glm::vec4& v) {
             t.setPosition(p);
             break;
         }
+        case Kind::MoveLocal:
+        case Kind::PunchMove:
+            static_cast<Transform&>(target).setLocalPosition(glm::vec3(v));
+            break;
         case Kind::Scale:
         case Kind::Punch:
             static_cast<Transform&>(target).setLocalScale(glm::vec3(v));
@@ -104,7 +114,7 @@ glm::vec4 PunchOffset(const Record& r, float u) {
 
 // The value after fraction u of the run (u == 1: the exact end value).
 glm::vec4 ValueAt(const Record& r, float u) {
-    if (r.kind == Kind::Punch) return u >= 1.0f ? r.start : r.start + PunchOffset(r, u);
+    if (IsPunch(r.kind)) return u >= 1.0f ? r.start : r.start + PunchOffset(r, u);
     if (u >= 1.0f) return r.end;
     const float e = Evaluate(r.ease, u, r.overshoot);
     return r.start + (r.end - r.start) * e;
@@ -200,7 +210,7 @@ struct TweenPool {
         active.resize(out);
     }
 
-    void Advance(float dt) {
+    void Advance(float dt, float unscaledDt) {
         ++busy;
         advancing = true;
         const std::size_t count = active.size();  // tweens started from callbacks wait for the next call
@@ -215,7 +225,7 @@ struct TweenPool {
             if (r.fresh) {
                 r.fresh = false;
             } else {
-                r.elapsed += dt;
+                r.elapsed += r.unscaled ? unscaledDt : dt;
             }
             if (r.elapsed + kTimeSlack < r.delay) continue;
             if (!r.started) {
@@ -259,7 +269,8 @@ class TweenModule final : public EngineModule {
 public:
     TweenModule() { Engine::AddModule(*this); }
     void LateFrame(float dt) override {
-        if (dt > 0.0f) Tween::Advance(dt);
+        const float real = Time::unscaledDeltaTime();
+        if (dt > 0.0f || real > 0.0f) Tween::Advance(dt, real);
     }
     void Reset() override { Tween::KillAll(); }
 };
@@ -272,12 +283,22 @@ Tween Tween::MoveX(Transform& target, float end, float duration) {
 Tween Tween::MoveY(Transform& target, float end, float duration) {
     return TweenPool::Get().Start(Kind::MoveY, target, {end, 0, 0, 0}, duration);
 }
+Tween Tween::MoveLocal(Transform& target, const glm::vec3& end, float duration) {
+    return TweenPool::Get().Start(Kind::MoveLocal, target, glm::vec4(end, 0.0f), duration);
+}
 Tween Tween::Scale(Transform& target, float end, float duration) { return Scale(target, glm::vec3(end), duration); }
 Tween Tween::Scale(Transform& target, const glm::vec3& end, float duration) {
     return TweenPool::Get().Start(Kind::Scale, target, glm::vec4(end, 0.0f), duration);
 }
 Tween Tween::PunchScale(Transform& target, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
     Tween t = TweenPool::Get().Start(Kind::Punch, target, glm::vec4(punch, 0.0f), duration);
+    Record& r = *TweenPool::Get().Find(t);
+    r.vibrato = vibrato;
+    r.elasticity = elasticity;
+    return t;
+}
+Tween Tween::PunchPosition(Transform& target, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+    Tween t = TweenPool::Get().Start(Kind::PunchMove, target, glm::vec4(punch, 0.0f), duration);
     Record& r = *TweenPool::Get().Find(t);
     r.vibrato = vibrato;
     r.elasticity = elasticity;
@@ -307,13 +328,17 @@ Tween Tween::OnComplete(std::function<void()> callback) const {
 }
 Tween Tween::From() const {
     Record* r = TweenPool::Get().Find(*this);
-    if (!r || r->started || r->from || r->kind == Kind::Punch) return *this;
+    if (!r || r->started || r->from || IsPunch(r->kind)) return *this;
     Object* target = r->target.get();
     if (!target) return *this;
     r->from = true;
     r->start = r->end;
     r->end = Read(r->kind, *target);
     Write(r->kind, *target, r->start);
+    return *this;
+}
+Tween Tween::SetUnscaled() const {
+    if (Record* r = TweenPool::Get().Find(*this)) r->unscaled = true;
     return *this;
 }
 Tween Tween::SetLink(const Object& owner) const {
@@ -364,4 +389,5 @@ int Tween::ActiveCount() {
     return live;
 }
 
-void Tween::Advance(float dt) { TweenPool::Get().Advance(dt); }
+void Tween::Advance(float dt) { TweenPool::Get().Advance(dt, dt); }
+void Tween::Advance(float dt, float unscaledDt) { TweenPool::Get().Advance(dt, unscaledDt); }

@@ -12,13 +12,12 @@ class Graphic;
 
 /// Tweens: a value of one target object eased from where it is to an end value over a
 /// duration of game time. The engine advances every live tween once per frame, after the
-/// routines (frame step 7); nothing moves while the time scale is 0. A tween reads its start
-/// value when it begins (after its delay) and writes its target every frame until it ends;
-/// in its first frame it writes the start value, so a 0-second tween lands in the frame it was
-/// made. A tween whose target (or linked owner) is destroyed ends silently, without its
-/// completion callback. Tweens live in a pool: once it has grown to the number of tweens
-/// alive at once, starting, advancing and ending them allocates nothing (a completion
-/// callback too large for std::function's own buffer allocates once, when it is set).
+/// routines (frame step 7); nothing moves while the time scale is 0 but the unscaled ones (SetUnscaled). A tween reads
+/// its start value when it begins (after its delay) and writes its target every frame until it ends; in its first frame
+/// it writes the start value, so a 0-second tween lands in the frame it was made. A tween whose target (or linked
+/// owner) is destroyed ends silently, without its completion callback. Tweens live in a pool: once it has grown to the
+/// number of tweens alive at once, starting, advancing and ending them allocates nothing (a completion callback too
+/// large for std::function's own buffer allocates once, when it is set).
 ///
 ///     Tween::Scale(transform(), 0.0f, 1.0f).SetEase(Ease::OutBack).OnComplete([this] { ... });
 ///     Tween::MoveX(panel, panel.position().x + 400, 1.0f).From().SetEase(Ease::OutExpo);
@@ -38,6 +37,8 @@ public:
     /// World x (or y) position of `target` to `end`, the other axes left free.
     static Tween MoveX(Transform& target, float end, float duration);
     static Tween MoveY(Transform& target, float end, float duration);
+    /// Local position of `target` to `end`.
+    static Tween MoveLocal(Transform& target, const glm::vec3& end, float duration);
     /// Local scale of `target` to (end, end, end) or to `end`.
     static Tween Scale(Transform& target, float end, float duration);
     static Tween Scale(Transform& target, const glm::vec3& end, float duration);
@@ -47,6 +48,12 @@ public:
     /// 1 swings as far back as forth); ends exactly on the start scale. Ignores the ease.
     static Tween PunchScale(Transform& target, const glm::vec3& punch, float duration, int vibrato = 10,
                             float elasticity = 1.0f);
+    /// Shakes the local position of `target` about its position at the start, as PunchScale
+    /// shakes a scale: out towards start + `punch` and back, ending exactly where it started.
+    /// A second shake of the same target started before the first ends would start from a
+    /// shaken position: end the first (Kill(true)) before.
+    static Tween PunchPosition(Transform& target, const glm::vec3& punch, float duration, int vibrato = 10,
+                               float elasticity = 1.0f);
     /// Main colour ("_Color") of `target` to `end`.
     static Tween MaterialColor(Material& target, const Color& end, float duration);
     /// Alpha of an image or a text label to `end`.
@@ -63,6 +70,9 @@ public:
     /// and the tween runs back to the value the target had at this call. Call it before the
     /// tween's first frame; punch tweens ignore it.
     Tween From() const;
+    /// Runs in real time: the delay and the run go on while the time scale is 0 (a hint that
+    /// animates while the game stands still for it).
+    Tween SetUnscaled() const;
     /// Ends the tween silently as soon as `owner` is destroyed (a component whose operation
     /// the completion callback calls).
     Tween SetLink(const Object& owner) const;
@@ -82,9 +92,11 @@ public:
     /// Live tweens.
     static int ActiveCount();
 
-    /// Advances every live tween by `dt` game seconds; the engine calls it once per frame.
-    /// Tweens started while it runs (in completion callbacks) begin in the next call.
+    /// Advances every live tween by `dt` game seconds (`unscaledDt` real seconds for the
+    /// unscaled ones); the engine calls it once per frame. Tweens started while it runs (in
+    /// completion callbacks) begin in the next call. The one-argument form advances both by `dt`.
     static void Advance(float dt);
+    static void Advance(float dt, float unscaledDt);
 
     Tween() = default;
 

@@ -18,6 +18,7 @@
 #include "platform/web/WebApp.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebInput.h"
+#include "platform/web/WebVibration.h"
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
@@ -180,6 +181,7 @@ int RunWeb(const AppOptions& options, double fixedFrameTime) {
     Engine::AddModule(*web.renderer);
     web.input.Attach(kCanvas);
     WebAudio::Open();
+    WebVibration::Attach();
     AppOptions run = options;
     web.driver = options.inputDriver;
     web.fixedFrameTime = fixedFrameTime;

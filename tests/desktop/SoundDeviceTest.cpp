@@ -1,6 +1,7 @@
 // The window's audio device: --mute opens none, and a machine without one plays on silently.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -16,7 +17,7 @@ TEST(SoundDevice, MuteOpensNoneAndAMissingDeviceIsOneWarningNotAFailure) {
         std::string says;
     } cases[] = {
         {{"--mute"}, {}, "sound: off (--mute)"},
-        {{}, {"SDL_AUDIODRIVER=no-such-driver"}, "the game plays on without sound"},
+        {{}, {"SDL_AUDIODRIVER=no-such-driver"}, "; playing silent"},
         {{"--audio-wav", (dir / "w.wav").string()}, {}, "sound: rendered to"},
     };
     for (const Case& c : cases) {
@@ -29,6 +30,22 @@ TEST(SoundDevice, MuteOpensNoneAndAMissingDeviceIsOneWarningNotAFailure) {
             << "one line about sound: " << run.output;
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "w.wav"));
+}
+
+// A machine with no sound output says so in one line, and no sound library adds lines of its own.
+TEST(SoundDevice, NoSoundOutputIsOneLineAndNoLibraryNoise) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
+    if (std::filesystem::exists("/dev/snd") || std::filesystem::exists("/dev/dsp") || std::getenv("PULSE_SERVER"))
+        GTEST_SKIP() << "this machine has a sound device";
+    TempDir dir;
+    const std::string home = dir.path().string();  // no sound server's socket, no ALSA set-up
+    const ProgramResult run =
+        RunProgram({"--assets", (std::filesystem::path(BALLCHAIN_FIXTURE_DIR) / "desktop").string(), "--data-dir",
+                    (dir / "data").string(), "--frames", "10"},
+                   true, {"XDG_RUNTIME_DIR=" + home, "HOME=" + home});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("sound: no sound device; playing silent"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ALSA"), std::string::npos) << run.output;
 }
 
 // --mute puts the device off, and the settings menu's note button opens it when it turns

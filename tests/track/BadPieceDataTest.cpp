@@ -42,6 +42,16 @@ const BadPiece kBadPieces[] = {
      "object 'Board', component 'EndGamePlinko', field '_stickTemplate'"},
     {R"({"name": "Hole", "components": [{"type": "PlinkoHole", "_multiplier": 2}]})",
      "object 'Hole', component 'PlinkoHole', field '_multiplierText'"},
+    {R"({"name": "Arm", "components": [{"type": "PeriodicMotion", "period": 0}]})",
+     "object 'Arm', component 'PeriodicMotion', field 'period'"},
+    {R"({"name": "Arm", "components": [{"type": "PeriodicMotion", "mode": "Slide", "amplitude": -1}]})",
+     "object 'Arm', component 'PeriodicMotion', field 'amplitude'"},
+    {R"({"name": "Arm", "components": [{"type": "PeriodicMotion", "amplitude": "Infinity"}]})",
+     "object 'Arm', component 'PeriodicMotion', field 'amplitude'"},
+    {R"({"name": "Arm", "components": [{"type": "PeriodicMotion", "period": "NaN"}]})",
+     "object 'Arm', component 'PeriodicMotion', field 'period'"},
+    {R"({"name": "Arm", "components": [{"type": "PeriodicMotion", "axis": [0, 0, 0]}]})",
+     "object 'Arm', component 'PeriodicMotion', field 'axis'"},
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "chain/Balls.h"
 #include "chain/GameController.h"
+#include "platform/motion/PeriodicMotion.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEffect.h"
@@ -95,4 +96,26 @@ TEST_F(TrackPieces, AGateReachedByALooseBallOfAnEmptyChainAnnouncesButAddsNothin
     EXPECT_TRUE(gate.GetComponent<BallAugmenter>()->used());
     EXPECT_EQ(rig.game.events.Count("OnBallAugment:3"), 1);
     EXPECT_EQ(rig.Balls().size(), 1u) << "nothing to copy: no ball is added";
+}
+
+TEST_F(TrackPieces, AMovingCrateIsLeftToPhysicsOnceKnockedFree) {
+    // Off to the side of the track, sliding across its own x; nothing touches it but the ball sent there.
+    ASSERT_TRUE(rig.LoadRig(R"([{"instance": "CrashObstacle", "name": "Crate", "position": [30, 0, 0],
+        "components": [{"type": "PeriodicMotion", "mode": "Slide", "axis": [1, 0, 0], "amplitude": 1, "period": 2}]}])",
+                            startingBalls));
+    rig.game.Frames(startingBalls + 3);
+    GameObject& crate = *rig.Find("Crate");
+    const auto& motion = *crate.GetComponent<PeriodicMotion>();
+    rig.game.Seconds(0.3);
+    ASSERT_TRUE(motion.driving());
+    ASSERT_GT(std::abs(motion.displacement()), 0.1f) << "it slides";
+
+    PieceFixture::Teleport(*rig.Balls()[0], crate.transform().position() + glm::vec3(0, 0.55f, 0));
+    rig.game.Frames(2);
+    ASSERT_TRUE(crate.GetComponent<CrashObstacle>()->killed());
+    const float knockedAt = motion.displacement();
+    rig.game.Seconds(0.5);
+    EXPECT_FALSE(motion.driving());
+    EXPECT_EQ(motion.displacement(), knockedAt) << "the slide no longer drives it";
+    EXPECT_LT(crate.transform().position().y, -0.5f) << "it falls as a loose body";
 }
