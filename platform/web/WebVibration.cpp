@@ -6,14 +6,17 @@
 
 namespace {
 // A browser without the call (or one that refuses it before the first touch) just stays still.
+// (JavaScript: the C++ formatter would split its comparisons.)
+// clang-format off
 EM_JS(void, ballchain_vibrate, (int ms), {
-    if (typeof navigator != = "undefined" && typeof navigator.vibrate == = "function") {
+    if (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") {
         try {
             navigator.vibrate(ms);
         } catch (e) {
         }
     }
 });
+// clang-format on
 }  // namespace
 
 void WebVibration::Attach() {

@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/loop/Pause.h"
+#include "platform/objects/Transform.h"
 
 BALLCHAIN_COMPONENT(PauseMenu);
 
@@ -26,12 +27,23 @@ void PauseMenu::Start() {
 // Frame calls run while the game is paused, so Escape can close the menu that paused it.
 void PauseMenu::Update() {
     if (Input::GetKeyDown(KeyCode::Escape)) Toggle();
+    if (isOpen()) CenterVeil();
+}
+
+// The veil hangs below the menu in the tree (so that it dims what is drawn before the menu and
+// not the menu itself) but its words belong in the middle of the screen, whatever its shape: it
+// is put there in every frame it shows, as the window may change size meanwhile.
+void PauseMenu::CenterVeil() {
+    if (Button* veil = _resumeArea.get())
+        veil->transform().setPosition(
+            glm::vec3(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f, 0.0f));
 }
 
 bool PauseMenu::isOpen() const { return _menu->activeSelf(); }
 
 void PauseMenu::Open() {
     _menu->SetActive(true);
+    CenterVeil();
     Pause::Set(PauseReason::Menu, true);
 }
 

@@ -27,6 +27,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void CenterVeil();
+
     Ref<GameObject> _menu;
     Ref<Button> _settingsButton;
     Ref<Button> _resumeArea;  // optional: the veil around the open menu
