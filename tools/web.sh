@@ -78,7 +78,7 @@ stage_headers() {
 }
 
 # The font, cut down to the characters the text renderer bakes (its Codepoints() list in
-# platform/desktop/FontAtlas.cpp: keep the two lists the same).
+# platform/gl/FontAtlas.cpp: keep the two lists the same).
 font_unicodes="U+0020-007E,U+00A0-00FF,U+2022,U+2026,U+20AC,U+2190,U+2192,U+21BB,U+25B6,U+2605,U+2716,U+2699,U+2665,U+266A"
 subset_fonts() {
     local fonts="$out/fonts" done="$out/fonts.done"  # the stamp stays out of the page's files

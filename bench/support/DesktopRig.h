@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/SdlWindow.h"
+#include "platform/gl/DesktopRenderer.h"
 
 namespace bench {
 

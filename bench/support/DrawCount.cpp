@@ -1,6 +1,6 @@
 #include "support/DrawCount.h"
 
-#include "platform/desktop/Gl.h"
+#include "platform/gl/Gl.h"
 
 namespace bench {
 namespace {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -14,14 +15,14 @@
 #include "platform/app/SceneWatch.h"
 #include "platform/audio/internal/AudioOutput.h"
 #include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/DesktopRenderer.h"
-#include "platform/desktop/Multisampling.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/SdlRumble.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/WorkerTask.h"
+#include "platform/gl/DesktopRenderer.h"
+#include "platform/gl/Multisampling.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/AppEvents.h"
 #include "platform/loop/Application.h"
@@ -73,6 +74,14 @@ void ChooseSamples(DesktopRenderer& renderer, const AppOptions& options) {
         renderer.SetSamples(4);
     const char* why = options.msaa ? "--msaa" : options.screenshot ? "--screenshot" : "";
     Log::Info(DescribeSamples(renderer.samples(), why, renderer.deviceName()));
+}
+
+// Earlier builds baked the font atlas at the first start and kept it in the data folder; the
+// atlas now comes with the fonts, and the old copy is a megabyte of nothing.
+void ForgetOldFontCache(const std::filesystem::path& data) {
+    std::error_code ec;
+    if (std::filesystem::remove(data / "cache" / "font-atlas.bin", ec) && std::filesystem::is_empty(data / "cache", ec))
+        std::filesystem::remove(data / "cache", ec);
 }
 
 // For tools/startup-time: when BALLCHAIN_FIRST_FRAME_STAMP names a file, the moment the first
@@ -137,8 +146,10 @@ struct Desktop {
     // the frame's own work ended at `workDone` (where its swap began).
     void Pace(Uint64 frameStart, Uint64 workDone, bool presented) {
         const Uint64 now = SDL_GetPerformanceCounter();
+        const bool decided = pacer.decided();
         const double wait =
             pacer.FrameDone(Seconds(now), Seconds(workDone - frameStart), presented, Application::targetFrameRate());
+        if (!decided && pacer.decided()) Log::Info(pacer.Describe());
         if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
 };
@@ -173,7 +184,10 @@ int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
     const std::filesystem::path data =
         options.dataDir ? std::filesystem::path(*options.dataDir) : Application::defaultPersistentDataPath();
     std::string fontError;
-    WorkerTask fonts([&] { return d.renderer->Prepare(fontError, data / "cache"); });
+    WorkerTask fonts([&] {
+        ForgetOldFontCache(data);
+        return d.renderer->Prepare(fontError);
+    });
     WorkerTask load(steps.load);
     // A run refused before its start still writes what the workers logged, then says why.
     auto refuse = [&](const std::string& reason) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/desktop/FrameTargets.h"
 #include "platform/files/Files.h"
+#include "platform/gl/FrameTargets.h"
 
 namespace {
 void Append(void* context, void* data, int size) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 /// Paces a window's frames to the display. The swap call's answer says nothing about whether
@@ -23,6 +24,9 @@ public:
     bool vsyncMeasured() const { return vsync_; }
     /// Whether enough frames have been measured to decide.
     bool decided() const { return decided_; }
+    /// The log line of the decision: "frame pacing: vsync at 60 Hz" or "frame pacing: no vsync
+    /// measured; frames capped at the display's 60 Hz".
+    std::string Describe() const;
 
     /// After a frame: `workSeconds` is what the frame took up to its swap, `now` the clock after
     /// the swap (or after the frame, when nothing was presented), `presented` whether a frame

@@ -70,8 +70,8 @@ void SweepingWorld::CreateHeldProxies() {
     // An object can leave again, or leave and come back, before its proxy is made: only those
     // still in the world enter, each once, with the filter of its last arrival, in the order of
     // their last arrivals.
-    std::vector<std::size_t> held;
-    held.reserve(heldProxies_.size());
+    std::vector<std::size_t>& held = heldOrder_;
+    held.clear();
     for (std::size_t i = 0; i < heldProxies_.size(); ++i) {
         const btCollisionObject* object = heldProxies_[i].object;
         const int place = object->getWorldArrayIndex();
@@ -92,8 +92,8 @@ void SweepingWorld::CreateHeldProxies() {
     // runs through the objects in order, not in the scattered order of the tree.
     auto& broadphase = static_cast<btDbvtBroadphase&>(*getBroadphase());
     const int firstId = broadphase.m_gid + 1;  // the proxies made below are numbered on from here
-    std::vector<int> rankById;                 // arrival rank of each, by number
-    rankById.reserve(held.size());
+    std::vector<int>& rankById = rankById_;    // arrival rank of each, by number
+    rankById.clear();
     broadphase.m_deferedcollide = true;
     const std::size_t count = held.size();
     int bits = 0;

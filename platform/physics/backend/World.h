@@ -274,6 +274,9 @@ private:
         int group, mask;
     };
     std::vector<HeldProxy> heldProxies_;
+    // CreateHeldProxies' working lists, kept so that a batch allocates nothing once they have grown.
+    std::vector<std::size_t> heldOrder_;
+    std::vector<int> rankById_;
     bool holdingProxies_ = false;
 
     btManifoldArray manifolds_;  // room kept between sweeps

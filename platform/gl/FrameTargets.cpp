@@ -1,0 +1,249 @@
+#include "platform/gl/FrameTargets.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/gl/GlProgram.h"
+
+namespace {
+#if !defined(__EMSCRIPTEN__)
+constexpr bool kDrawPath = true;
+#else
+constexpr bool kDrawPath = false;
+#endif
+
+// One triangle that covers the screen, from the vertex number alone.
+constexpr const char* kFullScreenVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+// The mean of a pixel's samples, as a multisample resolve gives.
+constexpr const char* kResolveFragment = R"(
+uniform sampler2DMS uColor;
+uniform int uSamples;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < uSamples; ++i) sum += texelFetch(uColor, at, i);
+    fragColor = sum / float(uSamples);
+}
+)";
+constexpr const char* kPresentFragment = R"(
+in vec2 vUv;
+uniform sampler2D uColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uColor, vUv); }
+)";
+
+// The state a full-screen draw changes, put back afterwards.
+struct SavedState {
+    GLboolean depth = glIsEnabled(GL_DEPTH_TEST), blend = glIsEnabled(GL_BLEND), cull = glIsEnabled(GL_CULL_FACE),
+              scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint program = 0, vao = 0, texture = 0, active = 0;
+    SavedState() {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    ~SavedState() {
+        auto set = [](GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); };
+        set(GL_DEPTH_TEST, depth);
+        set(GL_BLEND, blend);
+        set(GL_CULL_FACE, cull);
+        set(GL_SCISSOR_TEST, scissor);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        glActiveTexture(static_cast<GLenum>(active));
+        glBindVertexArray(static_cast<GLuint>(vao));
+        glUseProgram(static_cast<GLuint>(program));
+    }
+};
+}  // namespace
+
+FrameTargets::FrameTargets() = default;
+
+FrameTargets::~FrameTargets() {
+    Release();
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void FrameTargets::Release() {
+    GLuint fbos[2] = {msaaFbo_, resolveFbo_};
+    GLuint rbs[2] = {msaaDepth_, resolveDepth_};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteRenderbuffers(2, rbs);
+    if (msaaIsTexture_) {
+        glDeleteTextures(1, &msaaColor_);
+    } else {
+        glDeleteRenderbuffers(1, &msaaColor_);
+    }
+    if (kDrawPath) {
+        glDeleteTextures(1, &resolveColor_);
+    } else {
+        glDeleteRenderbuffers(1, &resolveColor_);
+    }
+    msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
+    msaaIsTexture_ = false;
+}
+
+// Builds the draw path's programs once; false (the blits serve) when the driver refuses them.
+bool FrameTargets::DrawPathReady() {
+    if (!kDrawPath) return false;
+    if (!drawPathTried_) {
+        drawPathTried_ = true;
+        auto resolve = std::make_unique<GlProgram>();
+        auto present = std::make_unique<GlProgram>();
+        std::string error;
+        if (resolve->Build("resolve", kFullScreenVertex, kResolveFragment, error) &&
+            present->Build("present", kFullScreenVertex, kPresentFragment, error)) {
+            resolveProgram_ = std::move(resolve);
+            presentProgram_ = std::move(present);
+            glGenVertexArrays(1, &emptyVao_);
+        } else {
+            Log::Warning("the frame is shown by blitting: " + error);
+        }
+    }
+    return presentProgram_ != nullptr;
+}
+
+bool FrameTargets::Resize(int width, int height, int samples) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    resolved_ = false;
+    if (width == width_ && height == height_ && resolveFbo_) return true;
+    Release();
+    width_ = width;
+    height_ = height;
+    [[maybe_unused]] const bool draw = DrawPathReady();
+    GLint maxSamples = 0;
+#if !defined(__EMSCRIPTEN__)
+    glGetIntegerv(draw ? GL_MAX_COLOR_TEXTURE_SAMPLES : GL_MAX_SAMPLES, &maxSamples);
+#else
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+#endif
+    samples_ = std::min(samples, static_cast<int>(maxSamples));
+    if (samples_ > 1) {
+        glGenFramebuffers(1, &msaaFbo_);
+        glGenRenderbuffers(1, &msaaDepth_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+#if !defined(__EMSCRIPTEN__)
+        if (draw) {
+            msaaIsTexture_ = true;
+            glGenTextures(1, &msaaColor_);
+            glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaaColor_);
+            glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples_, GL_RGBA8, width, height, GL_TRUE);
+            glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, msaaColor_, 0);
+        }
+#endif
+        if (!msaaIsTexture_) {
+            glGenRenderbuffers(1, &msaaColor_);
+            glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Without multisampling the picture is rougher but correct.
+            glDeleteFramebuffers(1, &msaaFbo_);
+            msaaFbo_ = 0;
+            samples_ = 0;
+        }
+    }
+    glGenFramebuffers(1, &resolveFbo_);
+    glGenRenderbuffers(1, &resolveDepth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    if (kDrawPath) {
+        // A texture, so that the present draw can read it.
+        glGenTextures(1, &resolveColor_);
+        glBindTexture(GL_TEXTURE_2D, resolveColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
+    } else {
+        glGenRenderbuffers(1, &resolveColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+}
+
+// Brings the multisampled image into the resolve target, once per frame.
+void FrameTargets::Resolve() const {
+    if (resolved_ || !msaaFbo_) return;
+    resolved_ = true;
+    if (msaaIsTexture_) {
+#if !defined(__EMSCRIPTEN__)
+        SavedState saved;
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glViewport(0, 0, width_, height_);
+        resolveProgram_->Use();
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaaColor_);
+        SetUniform(resolveProgram_->Uniform("uColor"), 0);
+        SetUniform(resolveProgram_->Uniform("uSamples"), samples_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+#endif
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void FrameTargets::Present(int windowWidth, int windowHeight) {
+    Resolve();
+    if (presentProgram_ && kDrawPath) {
+        SavedState saved;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, windowWidth, windowHeight);
+        presentProgram_->Use();
+        glBindTexture(GL_TEXTURE_2D, resolveColor_);
+        SetUniform(presentProgram_->Uniform("uColor"), 0);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void FrameTargets::ReadPixels(std::vector<std::uint8_t>& rgba) const {
+    Resolve();
+    rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    std::vector<std::uint8_t> bottomUp(rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(bottomUp.data() + static_cast<std::size_t>(height_ - 1 - y) * row, row, rgba.data() + y * row);
+}
