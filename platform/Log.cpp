@@ -10,6 +10,7 @@ std::vector<LogCapture*>& Captures() {
 }
 int g_least = 0;  // the least level echoed to stderr; past Error, none
 thread_local std::vector<Log::HeldLine>* t_held = nullptr;
+Log::EchoWriter g_writer = nullptr;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -30,6 +31,7 @@ void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Error(std::string_view message) { Write(LogLevel::Error, message); }
 void SetEcho(bool echo) { g_least = echo ? 0 : 3; }
 void SetEchoLevel(LogLevel least) { g_least = static_cast<int>(least); }
+void SetEchoWriter(EchoWriter writer) { g_writer = writer; }
 
 void HoldThisThread(std::vector<HeldLine>* held) { t_held = held; }
 
@@ -44,6 +46,7 @@ void Write(LogLevel level, std::string_view message) {
     }
     for (LogCapture* capture : Captures()) capture->lines_.push_back({level, std::string(message)});
     if (static_cast<int>(level) >= g_least) {
+        if (g_writer) return g_writer(level, message);
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
     }
 }

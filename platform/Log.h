@@ -19,6 +19,10 @@ void Write(LogLevel level, std::string_view message);
 void SetEcho(bool echo);
 /// Sends lines of `least` and above to stderr, the rest only to the captures (--quiet: errors).
 void SetEchoLevel(LogLevel least);
+/// Where echoed lines go instead of stderr (the browser's console, by level); null: stderr.
+/// The writer gets the line without a level prefix.
+using EchoWriter = void (*)(LogLevel level, std::string_view message);
+void SetEchoWriter(EchoWriter writer);
 
 struct HeldLine {
     LogLevel level;

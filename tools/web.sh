@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in a web browser, built with Debian's emscripten.
 #   bash tools/web.sh          install what is missing, build, serve on http://127.0.0.1:8080/
-#   bash tools/web.sh build    build build/web/ballchain.{html,js,wasm,data} only
+#   bash tools/web.sh build    build build/web/ballchain.{html,js,wasm,data} (and .gz, .br copies,
+#                              the service worker and the app manifest) only
 #   bash tools/web.sh test     build, then play it in headless Chromium (web/test/browser.test.mjs)
 #   bash tools/web.sh serve    serve what is built (PORT=8080 by default; loopback only)
 #   bash tools/web.sh fetch    fetch what the build and the test download (library sources into
@@ -109,14 +110,16 @@ build() {
         { grep -E -A5 'error|FAILED' "$out/build.log" | head -60 >&2; say "build failed (log: $out/build.log)"; exit 1; }
     step_end
     for ext in js wasm data; do cp "$out/cmake/ballchain.$ext" "$out/ballchain.$ext"; done
-    cp web/ballchain.html "$out/ballchain.html"
-    say "built $(cd "$out" && ls ballchain.* | tr '\n' ' ')"
+    # The page with this build's id and sizes, the service worker, the app manifest and icons,
+    # the build's manifest, and the compressed copies of every file.
+    node web/pack.mjs "$out"
+    say "built $(cd "$out" && ls ballchain.* sw.js | grep -v '\.\(gz\|br\)$' | tr '\n' ' ')"
 }
 
 serve() {
     local port="${PORT:-8080}"
-    say "serving $out on http://127.0.0.1:$port/ballchain.html (Ctrl-C stops)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+    # Sends the compressed copies to browsers that take them (web/serve.mjs).
+    exec node web/serve.mjs "$out" "$port"
 }
 
 skip_without() {

@@ -3,14 +3,27 @@
 // runs; every file written, renamed or deleted there is written back once the frame that did
 // it ends. Storage that is full, turned off or missing costs the player nothing but the saving:
 // the game plays on from memory, says so once, and never overwrites what was saved before.
+//
+// Several tabs of the game share one storage, so one tab at a time writes it: the one holding
+// the Web Lock "ballchain-data". A tab that does not hold it plays on from what it read, writes
+// nothing and says so. The writer lets go of the lock when its tab is hidden (after writing back
+// what it changed), and a visible tab waiting for it takes it; a tab that becomes the writer
+// reads the stored files in again, and the game reloads its preferences and saves from them,
+// before anything of its own is written. A write-back stores only the files this tab changed,
+// deletes only the files this tab deleted, and never copies a file over a newer stored one.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var folder = "/data";
+  var lockName = "ballchain-data";
   var storage = {
-    ready: false,   // the stored files were read in: writing back is safe
-    syncing: false,
-    dirty: false,
-    pending: false,
+    ready: false,    // the stored files were read in
+    writer: false,   // this tab holds the lock and its reload is done: writing back is safe
+    syncing: false,  // a write-back runs
+    pending: false,  // a write-back is asked for once the current frame ends
+    changed: {},     // path -> true: written, renamed or deleted by this tab since the last write-back
+    loading: false,  // the stored files are being read in: those writes are not this tab's
+    release: null,   // lets go of the lock (while it is held)
+    waiting: null,   // cancels the request for the lock (while one waits)
     warned: false,
     warn: function (text) {
       if (storage.warned) return;
@@ -18,27 +31,36 @@ Module.preRun.push(function () {
       console.warn("ballchain: " + text);
       if (Module.ballchainWarning) Module.ballchainWarning(text);
     },
-    // Writes the folder back now (or as soon as the write in progress ends).
-    flush: function () {
-      if (!storage.ready) return;
-      if (storage.syncing) {
-        storage.dirty = true;
-        return;
-      }
+    // Writes back what this tab changed, now or once the write-back in progress ends; `done`
+    // runs when nothing this tab changed is left unwritten (or writing is not this tab's).
+    flush: function (done) {
+      if (done) storage.afterWrite.push(done);
+      if (storage.syncing) return;
+      if (!storage.ready || !storage.writer || !Object.keys(storage.changed).length) return storage.wrote();
       storage.syncing = true;
-      storage.dirty = false;
-      FS.syncfs(false, function (error) {
+      var paths = Object.keys(storage.changed);
+      storage.changed = {};
+      writeBack(paths, function (error) {
         storage.syncing = false;
-        if (error) storage.warn("your progress cannot be saved in this browser (its storage is full or " +
-                                "turned off); the game plays on and keeps what was saved before.");
-        else if (Module.ballchainSaved) Module.ballchainSaved();
-        if (storage.dirty) storage.flush();
+        if (error) {
+          storage.warn("your progress cannot be saved in this browser (its storage is full or " +
+                       "turned off); the game plays on and keeps what was saved before.");
+          console.warn("ballchain: storage: " + error);
+        } else if (Module.ballchainSaved) Module.ballchainSaved();
+        if (Object.keys(storage.changed).length) storage.flush();
+        else storage.wrote();
       });
     },
+    afterWrite: [],
+    wrote: function () {
+      var calls = storage.afterWrite;
+      storage.afterWrite = [];
+      calls.forEach(function (call) { call(); });
+    },
     // Called on every change below /data: one write-back after the current frame.
-    changed: function (path) {
-      if (!storage.ready || typeof path !== "string" || path.indexOf(folder + "/") !== 0) return;
-      storage.dirty = true;
+    touch: function (path) {
+      if (!storage.ready || storage.loading || typeof path !== "string" || path.indexOf(folder + "/") !== 0) return;
+      storage.changed[path] = true;
       if (storage.pending) return;
       storage.pending = true;
       Promise.resolve().then(function () {
@@ -60,31 +82,198 @@ Module.preRun.push(function () {
     storage.warn("your progress cannot be kept in this browser (" + error + ").");
     return;
   }
-  var close = FS.close, rename = FS.rename, unlink = FS.unlink;
+
+  function exists(path) {
+    try {
+      FS.lookupPath(path);
+      return true;
+    } catch (error) {
+      return false;
+    }
+  }
+
+  // Stores the given paths as this tab has them: a file or folder it has is put in (with the
+  // folders above it), one it lacks is deleted, and one stored later than this tab's copy is
+  // left as it is.
+  function writeBack(paths, done) {
+    var all = {};
+    paths.forEach(function (path) {
+      all[path] = true;
+      for (var up = path.slice(0, path.lastIndexOf("/")); up.length > folder.length; up = up.slice(0, up.lastIndexOf("/")))
+        if (exists(up)) all[up] = true;
+    });
+    IDBFS.getDB(folder, function (error, db) {
+      if (error) return done(error);
+      var failed = null;
+      var transaction;
+      try {
+        transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+      } catch (e) {
+        return done(e);
+      }
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      transaction.oncomplete = function () { done(failed); };
+      transaction.onerror = function (event) {
+        failed = failed || transaction.error || "the write was refused";
+        event.preventDefault();
+      };
+      transaction.onabort = function () { done(failed || transaction.error || "the write was cut off"); };
+      var step = function (error) {
+        if (error && !failed) failed = error;
+      };
+      Object.keys(all).sort().forEach(function (path) {
+        if (!exists(path)) return IDBFS.removeRemoteEntry(store, path, step);
+        IDBFS.loadLocalEntry(path, function (error, entry) {
+          if (error) return step(error);
+          IDBFS.loadRemoteEntry(store, path, function (error, stored) {
+            if (error) return step(error);
+            if (stored && stored.timestamp && stored.timestamp.getTime() > entry.timestamp.getTime()) {
+              console.warn("ballchain: " + path + " is kept as stored: it is newer than this tab's copy");
+              return;
+            }
+            IDBFS.storeRemoteEntry(store, path, entry, step);
+          });
+        });
+      });
+    });
+  }
+
+  var close = FS.close, rename = FS.rename, unlink = FS.unlink, rmdir = FS.rmdir;
   FS.close = function (stream) {
     var path = stream && stream.path;
+    var wrote = stream && (stream.flags & 3) !== 0;  // opened for writing (O_WRONLY or O_RDWR)
     var result = close.apply(FS, arguments);
-    storage.changed(path);
+    if (wrote) storage.touch(path);
     return result;
   };
   FS.rename = function (from, to) {
     var result = rename.apply(FS, arguments);
-    storage.changed(to);
+    storage.touch(from);
+    storage.touch(to);
     return result;
   };
   FS.unlink = function (path) {
     var result = unlink.apply(FS, arguments);
-    storage.changed(path);
+    storage.touch(path);
     return result;
   };
+  FS.rmdir = function (path) {
+    var result = rmdir.apply(FS, arguments);
+    storage.touch(path);
+    return result;
+  };
+
+  var notKept = "The game is open in another tab, which keeps the progress: progress in this tab is not kept.";
+  function notice(text) {
+    if (Module.ballchainNotice) Module.ballchainNotice(text);
+  }
+
+  // Reads the stored files in over this tab's (what this tab changed without the lock goes).
+  function readStored(done) {
+    storage.loading = true;
+    FS.syncfs(true, function (error) {
+      storage.loading = false;
+      storage.changed = {};
+      done(error);
+    });
+  }
+
+  function becomeReader() {
+    storage.writer = false;
+    console.warn("ballchain: " + notKept);
+    notice(notKept);
+  }
+
+  // The lock is ours: read the stored files in again (unless they are being read for the start),
+  // and have the game reload its preferences and saves, before this tab writes anything.
+  function becomeWriter(release) {
+    storage.release = release;
+    storage.waiting = null;
+    if (!storage.ready) {
+      storage.writer = true;  // the start reads the files in
+      return;
+    }
+    readStored(function (error) {
+      if (storage.release !== release) return;  // hidden meanwhile: the lock is gone again
+      if (error) {
+        storage.warn("your saved progress cannot be read in this browser (" + error + "); the game plays on " +
+                     "without saving, so nothing saved before is overwritten.");
+        return;  // the lock stays held, so no other tab writes over what this one could not read
+      }
+      if (Module._ballchain_storage_reloaded) Module._ballchain_storage_reloaded();
+      storage.writer = true;
+      notice(null);
+      console.info("ballchain: this tab keeps the progress now");
+    });
+  }
+
+  // Asks for the lock: at once or not at all (`wait` false), else once it is free.
+  function requestLock(wait, answered) {
+    var options = { ifAvailable: !wait };
+    if (wait && typeof AbortController !== "undefined") {
+      storage.waiting = new AbortController();
+      options.signal = storage.waiting.signal;
+    }
+    navigator.locks.request(lockName, options, function (lock) {
+      if (!lock) {
+        if (answered) answered(false);
+        return;
+      }
+      var held = new Promise(function (release) { becomeWriter(release); });
+      if (answered) answered(true);
+      return held;
+    }).catch(function () {});  // a request given up while it waited
+  }
+
+  function letGo() {
+    if (!storage.release) return;
+    var release = storage.release;
+    storage.release = null;
+    storage.writer = false;
+    release();
+  }
+
+  function start() {
+    readStored(function (error) {
+      if (error) {
+        storage.warn("your saved progress cannot be read in this browser (" + error + "); the game plays on " +
+                     "without saving, so nothing saved before is overwritten.");
+        letGo();
+      } else storage.ready = true;
+      removeRunDependency("ballchain-storage");
+      if (!error && !storage.writer) {
+        becomeReader();
+        if (!document.hidden) requestLock(true);
+      }
+    });
+  }
+
   addRunDependency("ballchain-storage");
-  FS.syncfs(true, function (error) {
-    if (error) storage.warn("your saved progress cannot be read in this browser (" + error + "); the game " +
-                            "plays on without saving, so nothing saved before is overwritten.");
-    else storage.ready = true;
-    removeRunDependency("ballchain-storage");
-  });
+  if (!navigator.locks) {
+    // Without Web Locks nothing keeps two tabs from writing at once: this one writes, and says so.
+    console.warn("ballchain: this browser cannot tell its tabs apart for saving (no Web Locks); " +
+                 "with the game open in two tabs, one may write over the other's progress.");
+    storage.writer = true;
+    start();
+  } else if (document.hidden) {
+    start();  // a tab opened in the background asks for the lock once it is shown
+  } else {
+    requestLock(false, start);
+  }
+
   document.addEventListener("visibilitychange", function () {
-    if (document.visibilityState === "hidden") storage.flush();
+    if (!navigator.locks) {
+      if (document.visibilityState === "hidden") storage.flush();
+      return;
+    }
+    if (document.visibilityState === "hidden") {
+      if (storage.waiting) {
+        storage.waiting.abort();
+        storage.waiting = null;
+      }
+      if (storage.release) storage.flush(letGo);
+    } else if (storage.ready && !storage.release && !storage.waiting) {
+      requestLock(true);
+    }
   });
 });

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "RigLoop.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/loop/Engine.h"
@@ -39,26 +40,15 @@ void EraseObjects(Json& scene, const std::function<bool(const Json&)>& drop) {
 
 Json LoopedRigLevel(int balls) {
     Json scene = RigLevel(balls);
+    LoopTheRig(scene);
     // The loop passes where the rig's score zone lies: without it (and without the end trigger)
     // the chain runs on for as long as the benchmark lasts, never game over.
-    EraseObjects(scene, [](const Json& o) {
-        const std::string name = o.value("name", "");
-        return name == "EndTrigger" || name == "ScoreZone";
-    });
-    for (Json& object : scene["objects"]) {
-        if (object.value("name", "") == "Track") {
-            Json& path = object["components"][0];
-            path["points"] = Json::parse(R"([[0,0,0],[0,0,30],[0,0,40],[10,0,55],[0,0,70],[-10,0,85],[0,0,100],
-                [0,0,130],[20,0,160],[50,0,160],[70,0,130],[70,0,-20],[50,0,-50],[20,0,-50],[0,0,-20]])");
-            path["closed"] = true;
-        }
+    EraseObjects(scene, [](const Json& o) { return o.value("name", "") == "ScoreZone"; });
+    for (Json& object : scene["objects"])
         if (object.value("name", "") == "Chain")
-            for (Json& c : object["components"]) {
-                if (c["type"] == "SplineFollower") c["startPercent"] = 0.0;
+            for (Json& c : object["components"])
                 // Room for the longest chain, so no ball is released during the run.
                 if (c["type"] == "BoxCollider") c["size"] = {3.7, 3, 60}, c["center"] = {0, 1.7, -25};
-            }
-    }
     return scene;
 }
 

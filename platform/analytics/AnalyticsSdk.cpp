@@ -1,6 +1,8 @@
 #include "platform/analytics/AnalyticsSdk.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,8 +81,34 @@ void AnalyticsSdk::Reset() {
     build_.clear();
 }
 
+namespace {
+// Opens the log for appending: created the owner's only (0600 whatever the umask), or the
+// regular file that is there. A link, FIFO or folder at its name is never written through.
+int OpenLog(const std::filesystem::path& path, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        return fd;
+    }
+    if (errno == EEXIST) fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = path.string() + ": " + (errno == ELOOP ? "a link, not a regular file" : std::strerror(errno));
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = path.string() + ": not a regular file";
+        return -1;
+    }
+    return fd;
+}
+}  // namespace
+
 // One write per line, appended: a crash can lose the line being written but never reorders or
-// rewrites earlier ones. A torn last line left by a crash is closed before the next one.
+// rewrites earlier ones. A torn last line left by a crash is closed before the next one. Every
+// copy of the game on a data folder appends here; the lock keeps one copy's check of the last
+// line and its write together.
 void AnalyticsSdk::Append(const std::string& line) {
     std::string error;
     std::filesystem::path path;
@@ -90,10 +118,9 @@ void AnalyticsSdk::Append(const std::string& line) {
         error = e.what();
     }
     if (error.empty()) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            error = path.string() + ": " + std::strerror(errno);
-        } else {
+        const int fd = OpenLog(path, error);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX);  // a file system without locks appends unlocked
             std::string bytes;
             char last = '\n';
             const off_t size = ::lseek(fd, 0, SEEK_END);

@@ -13,7 +13,8 @@ enum class ProgressionStatus { Start, Complete, Fail };
 ///     {"time":"...","call":"initialize"}
 ///     {"time":"...","call":"progression","status":"start","name":"Level_007","initialized":true}
 ///
-/// A file that cannot be written (read-only folder, full disk) costs the event and one error
+/// The log is created the owner's only (0600) and appended to only while it is a regular file
+/// (never through a link). A file that cannot be written (read-only folder, full disk) costs the event and one error
 /// line in the log for the whole run; the game never stops for it, and later calls try again.
 /// Progression events are recorded whether or not the service has been initialised.
 class AnalyticsSdk {

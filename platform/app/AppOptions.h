@@ -6,10 +6,9 @@
 
 class InputDriver;
 
-/// What the command line asks of a run; shared by the headless and the desktop app.
+/// What a run asks of the engine, from the program's command line (or the page's query);
+/// shared by the headless, the desktop and the browser app.
 struct AppOptions {
-    bool headless = false;
-    bool validate = false;
     double frameTime = 1.0 / 60.0;           // --dt: seconds per headless frame
     std::optional<long> frameLimit;          // --frames N
     std::optional<double> timeLimit;         // --seconds T (game time... of the run clock)
@@ -29,7 +28,6 @@ struct AppOptions {
     bool quiet = false;                      // --quiet: only errors echo to stderr
     bool watch = false;                      // --watch: reload the level when its files change
     int width = 540, height = 960;           // --size WxH
-    std::optional<std::string> demo;         // --demo [NAME]: empty name = list the demos
     std::optional<std::string> snapshot;     // --snapshot FILE: the active scene's state at the end
     std::string buildList = "build.json";    // the build list the run plays (the demos have their own)
     int startScene = 0;                      // build index of the first scene

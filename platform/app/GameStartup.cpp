@@ -10,6 +10,7 @@
 #include "platform/app/TraceFile.h"
 #include "platform/audio/WavRecorder.h"
 #include "platform/files/PlayerPrefs.h"
+#include "platform/files/WriterLock.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
@@ -27,6 +28,17 @@ void ShowRateCounter() {
         Log::Error(std::string("--fps: cannot show the rate counter: ") + e.what());
     }
 }
+
+// Another copy writes the data folder: the player is told on screen, in every scene, that this
+// one keeps no progress (templates/ProgressNotice.json; the log has said it already).
+void ShowProgressNotKept() {
+    try {
+        GameObject& notice = Instantiate(AssetDatabase::Template("ProgressNotice"));
+        DontDestroyOnLoad(notice);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("cannot show that progress is not kept: ") + e.what());
+    }
+}
 }  // namespace
 
 void EchoLog(const AppOptions& options) {
@@ -37,9 +49,24 @@ void EchoLog(const AppOptions& options) {
         Log::SetEcho(true);
 }
 
+namespace {
+StartLevelStore& LevelStore() {
+    static StartLevelStore store;
+    return store;
+}
+}  // namespace
+
+void SetStartLevelStore(StartLevelStore store) { LevelStore() = std::move(store); }
+
 int PrepareSession(AppOptions& options, InputScript* script) {
     EchoLog(options);
     std::string error;
+    // Before any window opens: a run without its assets stops here with one message.
+    if (options.assetDir) AssetDatabase::SetRoot(*options.assetDir);
+    if (!AssetDatabase::CheckFolder(options.buildList, error)) {
+        Log::Error(error);
+        return 1;
+    }
     if (script && options.inputScript) {
         if (!script->Load(*options.inputScript, error)) {
             Log::Error("--input: " + error);
@@ -55,11 +82,11 @@ int PrepareSession(AppOptions& options, InputScript* script) {
     if (options.recordFile) {
         if (!options.seed) options.seed = std::random_device()();
         SessionRecorder::Start start{*options.seed, options.level, options.width, options.height};
-        if (!start.level) {
+        if (!start.level && LevelStore().read) {
             // The level the run will start at, so that a replay elsewhere starts there too.
             if (options.dataDir) Application::SetPersistentDataPath(*options.dataDir);
             PlayerPrefs::Reload();
-            start.level = PlayerPrefs::GetInt("CurrentLevel", 1);
+            start.level = LevelStore().read();
         }
         if (!SessionRecorder::Open(*options.recordFile, start, error)) {
             Log::Error("--record: " + error);
@@ -99,10 +126,14 @@ bool LoadGame(const AppOptions& options) {
 bool LaunchGame(const AppOptions& options) {
     InputFeed::SetScreenSize(options.width, options.height);
     if (options.level) {
-        // Stored the same way the level flow stores it, so the run starts at that level.
-        PlayerPrefs::SetInt("CurrentLevel", *options.level);
-        PlayerPrefs::Save();
-        Log::Info("level number set to " + std::to_string(*options.level));
+        // Stored by the game, the same way its level flow stores it, so the run starts there.
+        if (LevelStore().write) {
+            LevelStore().write(*options.level);
+            PlayerPrefs::Save();
+            Log::Info("level number set to " + std::to_string(*options.level));
+        } else {
+            Log::Warning("--level: this program keeps no level number; the run starts where it would");
+        }
     }
     Log::Info("data folder: " + Application::persistentDataPath().string());
     if (options.audioWav) {
@@ -117,6 +148,7 @@ bool LaunchGame(const AppOptions& options) {
     }
     if (!Engine::Start(options.startScene)) return false;
     if (options.fps) ShowRateCounter();
+    if (!WriterLock::IsWriter()) ShowProgressNotKept();
     return true;
 }
 

@@ -1,15 +1,31 @@
 #pragma once
+#include <functional>
+
 #include "platform/app/AppOptions.h"
 
 class InputScript;
 
+/// How the game keeps the level a run starts at, for the start-up: `read` returns the stored
+/// level (a --record file writes it down), `write` stores --level N before the first scene
+/// loads. The game's program sets it before PrepareSession, as it sets TraceFile's state count;
+/// the engine keeps no key of its own. Unset, a recording names no level and --level is
+/// ignored with a warning.
+struct StartLevelStore {
+    std::function<int()> read;
+    std::function<void(int)> write;
+};
+void SetStartLevelStore(StartLevelStore store);
+
 /// Sets the log's echo from --quiet (errors only) or its absence (everything).
 void EchoLog(const AppOptions& options);
-/// Before the run: sets the log's echo, reads the --input script into `script` (when given; null: the backend takes
-/// no script) and opens the --record file. A recorded session's seed, level and screen size
-/// fill in what the command line leaves open; a recording run without --seed gets a seed of
-/// its own, written down. Returns 0, or 2 with the problem logged (which file, which line, what
-/// was expected) when a file cannot be read or written or a line does not parse.
+/// Before the run: sets the log's echo, checks the asset folder (--assets) and its build list,
+/// reads the --input script into `script` (when given; null: the backend takes no script) and
+/// opens the --record file. A recorded session's seed, level and screen size fill in what the
+/// command line leaves open; a recording run without --seed gets a seed of its own, written
+/// down. Returns 0; 1 with one message naming the folder and the file when the assets cannot
+/// be found or the build list or a scene it names is missing; or 2 with the problem logged
+/// (which file, which line, what was expected) when a file cannot be read or written or a line
+/// does not parse.
 int PrepareSession(AppOptions& options, InputScript* script);
 /// Start-up shared by every app backend: data folder, asset folder, seed, build list, data
 /// assets, the stored level (--level), the trace file, and loading build index 0. Returns false

@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/app/InputScript.h"
+#include "platform/files/Files.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/AppEvents.h"
 #include "platform/loop/Time.h"
@@ -106,6 +107,7 @@ void RecordWindow(AppEvent event) {
 bool SessionRecorder::Open(const std::string& path, const Start& start, std::string& error) {
     Close();
     Recording& r = R();
+    Files::CreateWithMode(path);  // the run is the player's: theirs alone, whatever the umask
     r.out.open(path, std::ios::out | std::ios::trunc);
     if (!r.out) {
         error = "cannot write the session recording '" + path + "': " + std::strerror(errno);

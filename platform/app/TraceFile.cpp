@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/Digest.h"
+#include "platform/files/Files.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/Physics.h"
@@ -32,6 +33,7 @@ double& LastStateSecond() {
 
 bool TraceFile::Open(const std::string& path, std::string& error) {
     Close();
+    Files::CreateWithMode(path);  // the run is the player's: theirs alone, whatever the umask
     Stream().open(path, std::ios::out | std::ios::trunc);
     if (!Stream()) {
         error = "cannot open trace file '" + path + "': " + std::strerror(errno);

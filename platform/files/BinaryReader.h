@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
-#include "platform/files/FileReader.h"
 #include "platform/files/LittleEndian.h"
 
 /// The data ended before a value was complete.
@@ -12,22 +14,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Reads little-endian integers from a file, from where the file stands.
+/// Reads little-endian integers from bytes in memory, from the first on. The bytes must outlive it.
 class BinaryReader {
 public:
-    explicit BinaryReader(FileReader& file) : file_(file) {}
+    /// `source` names the bytes in the failure message ("the record of Coins").
+    explicit BinaryReader(std::span<const std::uint8_t> bytes, std::string source = "the data")
+        : bytes_(bytes), source_(std::move(source)) {}
 
     /// The next sizeof(T) bytes as a little-endian integer; throws EndOfDataError when fewer remain.
     template <std::integral T>
     T Read() {
-        std::array<std::uint8_t, sizeof(T)> bytes{};
-        if (file_.Read(bytes.data(), bytes.size()) != bytes.size()) {
-            throw EndOfDataError("unable to read beyond the end of '" + file_.path().string() + "'");
-        }
-        return LittleEndian::Load<T>(bytes.data());
+        if (Remaining() < sizeof(T)) throw EndOfDataError("unable to read beyond the end of " + source_);
+        const T value = LittleEndian::Load<T>(bytes_.data() + at_);
+        at_ += sizeof(T);
+        return value;
     }
     std::int32_t ReadInt32() { return Read<std::int32_t>(); }
 
+    /// How many bytes have not been read.
+    std::size_t Remaining() const { return bytes_.size() - at_; }
+
 private:
-    FileReader& file_;
+    std::span<const std::uint8_t> bytes_;
+    std::string source_;
+    std::size_t at_ = 0;
 };

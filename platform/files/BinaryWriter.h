@@ -1,23 +1,23 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
-#include "platform/files/FileWriter.h"
 #include "platform/files/LittleEndian.h"
 
-/// Writes little-endian integers to a file.
+/// Appends little-endian integers to bytes in memory.
 class BinaryWriter {
 public:
-    explicit BinaryWriter(FileWriter& file) : file_(file) {}
+    explicit BinaryWriter(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
 
     /// Appends `value` as sizeof(T) little-endian bytes.
     template <std::integral T>
     void Write(T value) {
         std::array<std::uint8_t, sizeof(T)> bytes{};
         LittleEndian::Store(value, bytes.data());
-        file_.Write(bytes.data(), bytes.size());
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     }
 
 private:
-    FileWriter& file_;
+    std::vector<std::uint8_t>& bytes_;
 };

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "platform/Log.h"
+#include "platform/files/Files.h"
+#include "platform/files/WriterLock.h"
 
 namespace {
 std::filesystem::path& Current() {
@@ -25,12 +27,14 @@ const std::filesystem::path& DataFolder::Path() {
     return path;
 }
 
-// A folder made here is the player's alone; one that exists already keeps the permissions its
-// owner gave it.
+// A folder made here, and each parent made for it, is the player's alone; one that exists
+// already keeps the permissions its owner gave it.
 void DataFolder::Set(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::create_directories(path, ec))
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
-    if (ec) Log::Error("cannot create the data folder '" + path.string() + "': " + ec.message());
+    try {
+        Files::CreateFolders(path);
+    } catch (const FileError& e) {
+        Log::Error(std::string("cannot create the data folder: ") + e.what());
+    }
     Current() = path;
+    WriterLock::Take(path);
 }

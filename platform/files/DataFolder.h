@@ -9,6 +9,7 @@ public:
     static const std::filesystem::path& Path();
     /// The folder Path() picks when none is set, without creating it (for tools).
     static std::filesystem::path Default();
-    /// Sets the folder, creating it (Application::SetPersistentDataPath also reloads the preference store).
+    /// Sets the folder, creating it and its missing parents (0700), and tries for its writer lock
+    /// (see WriterLock). Application::SetPersistentDataPath also reloads the preference store.
     static void Set(const std::filesystem::path& path);
 };

@@ -1,12 +1,15 @@
 #include "platform/files/Files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -26,53 +29,51 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
-fs::path ReusableBeside(const fs::path& target) {
+std::string TemporaryPrefix(const fs::path& target) {
     std::string name = ".";  // appended in place: see Component::describe
     name += target.filename().string();
     name += ".tmp";
-    return target.parent_path() / name;
+    return name;
 }
 
 fs::path TemporaryBeside(const fs::path& target) {
     static std::mt19937_64 rng{std::random_device{}()};
     std::ostringstream name;
-    name << "." << target.filename().string() << ".tmp-" << ::getpid() << "-" << std::hex << rng();
+    name << TemporaryPrefix(target) << "-" << ::getpid() << "-" << std::hex << rng();
     return target.parent_path() / name.str();
 }
 
-// Opens, locks and empties the reusable temporary file of a target. Returns -1 with errno set
-// when it cannot be created, or -1 with errno EWOULDBLOCK when it cannot be used: a live writer
-// holds it, or something other than a file (a FIFO, a folder) has its name.
-int OpenReusable(const fs::path& temp, mode_t mode) {
-    for (;;) {
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, mode);
-        if (fd < 0) {
-            if (errno == ENXIO || errno == EISDIR) errno = EWOULDBLOCK;
-            return -1;
-        }
-        struct stat held {};
-        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-            ::close(fd);
-            errno = EWOULDBLOCK;
-            return -1;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            int error = errno;
-            ::close(fd);
-            errno = error;
-            return -1;
-        }
-        // The writer that held it may have renamed it into place meanwhile: then this is the
-        // target itself and must not be emptied; open the name again.
+// Renames `from` to `to` only when nothing has that name: a name taken meanwhile is never replaced.
+bool RenameOntoFreeName(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;  // else: a file system without the flag
+#endif
+    struct stat taken {};
+    return ::lstat(to.c_str(), &taken) != 0 && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
+
+// Removes the temporary files that killed writers of `target` left beside it. A live writer
+// holds its file's lock from creation to rename, so a file whose lock can be had is a dead
+// writer's; it is removed only while this holds the lock and the name still leads to it.
+void RemoveStaleTemporaries(const fs::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const fs::path path = target.parent_path() / name;
         struct stat named {};
-        if (::stat(temp.c_str(), &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
-            // A killed writer's file keeps the mode it was made with; this write's mode stands.
-            if (::ftruncate(fd, 0) == 0 && ::fchmod(fd, mode) == 0) return fd;
-            int error = errno;
-            ::close(fd);
-            errno = error;
-            return -1;
-        }
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            SameFile(held, named))
+            ::unlink(path.c_str());
         ::close(fd);
     }
 }
@@ -87,21 +88,87 @@ std::string ReadAll(const fs::path& path) {
     return bytes;
 }
 
+std::string ReadAll(const fs::path& path, std::uint64_t limit) {
+    FileReader in(path);
+    const std::uint64_t size = in.Size();
+    if (size > limit)
+        throw FileTooLargeError("'" + path.string() + "' is " + std::to_string(size) + " bytes, more than the " +
+                                std::to_string(limit) + " it may have");
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    bytes.resize(in.Read(bytes.data(), bytes.size()));
+    char chunk[65536];  // a file that grew since it was measured
+    while (std::size_t got = in.Read(chunk, sizeof chunk)) {
+        bytes.append(chunk, got);
+        if (bytes.size() > limit)
+            throw FileTooLargeError("'" + path.string() + "' grew past the " + std::to_string(limit) +
+                                    " bytes it may have");
+    }
+    return bytes;
+}
+
 void WriteAtomically(const fs::path& path, std::string_view bytes, unsigned mode) {
     AtomicFileWriter writer(path, mode);
     writer.Write(bytes);
     writer.Commit();
 }
 
-fs::path SetAside(const fs::path& path, const std::string& suffix) {
-    for (int n = 1; n < 10000; ++n) {
-        fs::path aside = path.string() + suffix + (n == 1 ? "" : "." + std::to_string(n));
-        // Checked by name: one game writes its data folder, and every platform has rename.
-        if (Exists(aside)) continue;
-        if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
-        break;
+// The number of a set-aside name of `base` ("<base>" is 1, "<base>.N" is N), or 0 for any other.
+int SetAsideNumber(const std::string& name, const std::string& base) {
+    if (name == base) return 1;
+    if (name.size() <= base.size() + 1 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.') return 0;
+    const std::string digits = name.substr(base.size() + 1);
+    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::stoi(digits);
+}
+
+fs::path SetAside(const fs::path& path, const std::string& suffix, int kept) {
+    const std::string base = path.filename().string() + suffix;
+    const fs::path folder = path.parent_path();
+    std::map<int, fs::path> earlier;  // by number: the lowest is the oldest
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (int n = SetAsideNumber(name, base); n > 0) earlier[n] = folder / name;
     }
+    const int next = earlier.empty() ? 1 : earlier.rbegin()->first + 1;
+    while (!earlier.empty() && static_cast<int>(earlier.size()) >= std::max(kept, 1)) {
+        RemoveRegularFile(earlier.begin()->second);
+        earlier.erase(earlier.begin());
+    }
+    const fs::path aside = folder / (next == 1 ? base : base + "." + std::to_string(next));
+    if (RenameOntoFreeName(path, aside)) return aside;
     throw FileError(Describe(path, "cannot set aside"));
+}
+
+void CreateFolders(const fs::path& folder) {
+    if (folder.empty()) return;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return;
+        throw FileError("cannot create the folder '" + folder.string() + "': something else has its name");
+    }
+    if (folder.has_parent_path() && folder.parent_path() != folder) CreateFolders(folder.parent_path());
+    if (::mkdir(folder.c_str(), 0700) != 0) {
+        if (errno == EEXIST) return;  // made meanwhile by someone else: theirs keeps its mode
+        throw FileError(Describe(folder, "cannot create the folder"));
+    }
+    // mkdir's mode passes through the umask, which may take the owner's own rights away.
+    if (::chmod(folder.c_str(), 0700) != 0) throw FileError(Describe(folder, "cannot set the mode of"));
+}
+
+void CreateWithMode(const fs::path& path, unsigned mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) return;
+    ::fchmod(fd, static_cast<mode_t>(mode));
+    ::close(fd);
+}
+
+bool RemoveRegularFile(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return ::unlink(path.c_str()) == 0;
 }
 
 std::optional<FileStamp> StampOf(const fs::path& path) {
@@ -125,28 +192,87 @@ bool Delete(const fs::path& path) {
 }
 }  // namespace Files
 
-// One temporary name per target, locked while in use: a writer that was killed leaves that one
-// file, which the next write takes over, so crashes never pile up files beside the target. A
-// second live writer of the same target finds it locked and writes under a unique name.
-AtomicFileWriter::AtomicFileWriter(fs::path target, unsigned mode)
-    : target_(std::move(target)), temp_(ReusableBeside(target_)) {
+AtomicFileWriter::AtomicFileWriter(fs::path target, unsigned mode) : target_(std::move(target)) {
     struct stat existing {};
-    if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    if (::lstat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
         throw FileError("cannot replace '" + target_.string() + "': not a regular file");
-    fd_ = OpenReusable(temp_, static_cast<mode_t>(mode));
-    if (fd_ < 0 && errno == EWOULDBLOCK) {
-        temp_ = TemporaryBeside(target_);
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    RemoveStaleTemporaries(target_);
+    OpenTemporary(mode);
+}
+
+// A file with no name in the target's folder, where the system can make one: a writer killed
+// before Commit() then leaves nothing at all. It gets its name only at Commit(), through
+// /proc/self/fd, so that is needed too.
+int OpenUnnamed(const fs::path& target, mode_t mode) {
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+    static const bool procUsable = ::access("/proc/self/fd", X_OK) == 0;
+    if (!procUsable) return -1;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    // Locked before it has a name, so that no cleaner ever takes it for a dead writer's.
+    if (::flock(fd, LOCK_EX) == 0 && ::fchmod(fd, mode) == 0) return fd;
+    ::close(fd);
+#else
+    (void)target;
+    (void)mode;
+#endif
+    return -1;
+}
+
+// A fresh name each time, opened only if nothing has it (O_EXCL also refuses a link there) and
+// locked at once. A cleaner that took the lock between creation and locking may have removed
+// the name: then the file is dropped and another name made.
+void AtomicFileWriter::OpenTemporary(unsigned mode) {
+    fd_ = OpenUnnamed(target_, static_cast<mode_t>(mode));
+    if (fd_ >= 0) {
+        temp_ = TemporaryBeside(target_);  // the name it will have for a moment at Commit()
+        return;
     }
-    if (fd_ < 0) throw FileError(Describe(temp_, "cannot create"));
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    named_ = true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_ = TemporaryBeside(target_);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (fd_ < 0) {
+            if (errno == EEXIST) continue;
+            throw FileError(Describe(temp_, "cannot create"));
+        }
+        struct stat held {
+        }, named{};
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &held) == 0 && ::lstat(temp_.c_str(), &named) == 0 &&
+            SameFile(held, named)) {
+            if (::fchmod(fd_, static_cast<mode_t>(mode)) == 0) return;  // the umask has no say
+            FileError failure(Describe(temp_, "cannot set the mode of"));
+            ::unlink(temp_.c_str());
+            ::close(fd_);
+            fd_ = -1;
+            throw failure;
+        }
+        ::close(fd_);
+        fd_ = -1;
+    }
+    throw FileError("cannot create a temporary file beside '" + target_.string() + "'");
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
     if (fd_ >= 0) {
-        ::unlink(temp_.c_str());  // before the lock goes with the close
+        if (named_) ::unlink(temp_.c_str());  // before the lock goes with the close
         ::close(fd_);
     }
+}
+
+// Gives the unnamed file its temporary name beside the target, for the rename.
+void AtomicFileWriter::Name() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            named_ = true;
+            return;
+        }
+        if (errno != EEXIST) throw FileError(Describe(temp_, "cannot name"));
+        temp_ = TemporaryBeside(target_);
+    }
+    throw FileError("cannot name a temporary file beside '" + target_.string() + "'");
 }
 
 void AtomicFileWriter::Write(const void* data, std::size_t size) {
@@ -178,8 +304,9 @@ void AtomicFileWriter::StartWriteback() {
 void AtomicFileWriter::Commit() {
     if (fd_ < 0) throw FileError("second commit to '" + target_.string() + "'");
     if (::fsync(fd_) != 0) throw FileError(Describe(temp_, "cannot flush"));
-    // Renamed while still open and locked: once the lock goes, the name must no longer lead to
-    // this file, or another writer could take it over and empty it.
+    if (!named_) Name();
+    // Renamed while still open and locked: once the lock goes, a cleaner would take the file
+    // for a dead writer's.
     if (::rename(temp_.c_str(), target_.c_str()) != 0) throw FileError(Describe(target_, "cannot replace"));
     int fd = fd_;
     fd_ = -1;

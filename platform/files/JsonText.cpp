@@ -136,6 +136,13 @@ void Locate(std::string_view text, std::size_t offset, Refusal& refusal) {
 }  // namespace
 
 std::optional<Json> Parse(std::string_view text, Refusal& refusal) {
+    // The parser takes a NUL character for the end of the text, so "{...}\0anything" would pass
+    // with the rest unread. No JSON text holds one outside a string, and none inside either.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        refusal.what = "a NUL character";
+        Locate(text, nul, refusal);
+        return std::nullopt;
+    }
     const char* reached = text.data();
     Builder builder(reached);
     CountingIterator first{text.data(), &reached};

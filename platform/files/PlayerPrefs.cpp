@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/Files.h"
+#include "platform/files/WriterLock.h"
 #include "platform/files/internal/JsonText.h"
 
 namespace {
@@ -32,6 +33,29 @@ Store& S() {
 
 std::filesystem::path StorePath() { return DataFolder::Path() / "prefs.json"; }
 
+// A store is a few keys; a file far past that is no store, and is refused before it is read.
+constexpr std::uint64_t kLongestStore = 1 << 20;
+
+// Keeps a damaged store for inspection under a name of its own (an earlier damaged store keeps
+// its name). A copy of the game that does not write the data folder leaves it where it is.
+void SetAsideDamaged(Store& s, const std::filesystem::path& path, const std::string& why) {
+    if (!WriterLock::IsWriter()) {
+        s.keepFile = true;
+        Log::Warning("preference store '" + path.string() + "' is unreadable (" + why +
+                     "); starting with defaults, and it is kept as it is");
+        return;
+    }
+    try {
+        const auto aside = Files::SetAside(path, ".damaged");
+        Log::Warning("preference store '" + path.string() + "' is unreadable (" + why +
+                     "); starting with defaults, the damaged file is kept as '" + aside.filename().string() + "'");
+    } catch (const FileError& e) {
+        s.keepFile = true;
+        Log::Warning("preference store '" + path.string() + "' is unreadable (" + why +
+                     "); starting with defaults, and it is kept as it is (" + e.what() + ")");
+    }
+}
+
 Store& Loaded() {
     Store& s = S();
     if (s.loaded) return s;
@@ -41,7 +65,10 @@ Store& Loaded() {
     if (!Files::Exists(path)) return s;
     std::string text;
     try {
-        text = Files::ReadAll(path);
+        text = Files::ReadAll(path, kLongestStore);
+    } catch (const FileTooLargeError& e) {
+        SetAsideDamaged(s, path, e.what());
+        return s;
     } catch (const FileError& e) {
         // Not the store's content at fault (a folder or FIFO in its place, no permission): kept
         // as it is, and not written over with defaults.
@@ -56,21 +83,36 @@ Store& Loaded() {
         s.values = std::move(*parsed);
         return s;
     }
-    const std::string why = parsed ? "not a JSON object"
-                                   : refusal.what + " at line " + std::to_string(refusal.line) + ", column " +
-                                         std::to_string(refusal.column);
-    // Kept for inspection under a name of its own (an earlier damaged store keeps its name); the
-    // game starts from defaults rather than fail.
+    SetAsideDamaged(s, path,
+                    parsed ? "not a JSON object"
+                           : refusal.what + " at line " + std::to_string(refusal.line) + ", column " +
+                                 std::to_string(refusal.column));
+    return s;
+}
+
+// A value of another type than the one asked for (a hand edit, another program) is damage, not
+// a value to skip silently: the file is set aside as it is, the key dropped, and the store
+// written again with the values that are sound.
+void Mistyped(const std::string& key, const nlohmann::json& value, const char* wanted) {
+    Store& s = S();
+    const std::string why = "'" + key + "' holds " + value.dump() + ", not " + wanted;
+    s.values.erase(key);
+    const auto path = StorePath();
+    if (s.keepFile || !WriterLock::IsWriter() || !Files::Exists(path)) {
+        Log::Warning("preference store '" + path.string() + "': " + why + "; the default is used");
+        return;
+    }
     try {
         const auto aside = Files::SetAside(path, ".damaged");
-        Log::Warning("preference store '" + path.string() + "' is unreadable (" + why +
-                     "); starting with defaults, the damaged file is kept as '" + aside.filename().string() + "'");
+        s.dirty = true;
+        Log::Warning("preference store '" + path.string() + "': " + why +
+                     "; the default is used, the file is kept as '" + aside.filename().string() +
+                     "' and the other values are written again");
     } catch (const FileError& e) {
         s.keepFile = true;
-        Log::Warning("preference store '" + path.string() + "' is unreadable (" + why +
-                     "); starting with defaults, and it is kept as it is (" + e.what() + ")");
+        Log::Warning("preference store '" + path.string() + "': " + why +
+                     "; the default is used, and the file is kept as it is (" + e.what() + ")");
     }
-    return s;
 }
 
 void Put(const std::string& key, nlohmann::json value) {
@@ -85,7 +127,11 @@ void Put(const std::string& key, nlohmann::json value) {
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     const auto& v = Loaded().values;
     auto it = v.find(key);
-    if (it == v.end() || !it->is_number_integer()) return defaultValue;
+    if (it == v.end()) return defaultValue;
+    if (!it->is_number_integer()) {
+        Mistyped(key, *it, "an integer");
+        return defaultValue;
+    }
     constexpr auto kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
     int value = kMax;
     if (!it->is_number_unsigned() || it->get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax))
@@ -100,7 +146,12 @@ void PlayerPrefs::SetInt(const std::string& key, int value) { Put(key, value); }
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     const auto& v = Loaded().values;
     auto it = v.find(key);
-    if (it == v.end() || !it->is_number_float()) return defaultValue;
+    if (it == v.end()) return defaultValue;
+    // JSON has one kind of number: 1 is as much a float as 1.0.
+    if (!it->is_number()) {
+        Mistyped(key, *it, "a number");
+        return defaultValue;
+    }
     const double stored = it->get<double>();  // a double past the float range is no float value
     return std::abs(stored) <= std::numeric_limits<float>::max() ? static_cast<float>(stored) : defaultValue;
 }
@@ -109,7 +160,12 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) { Put(key, stati
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     const auto& v = Loaded().values;
     auto it = v.find(key);
-    return it != v.end() && it->is_string() ? it->get<std::string>() : defaultValue;
+    if (it == v.end()) return defaultValue;
+    if (!it->is_string()) {
+        Mistyped(key, *it, "a text");
+        return defaultValue;
+    }
+    return it->get<std::string>();
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
@@ -129,6 +185,9 @@ void PlayerPrefs::DeleteAll() {
 void PlayerPrefs::Save() {
     Store& s = S();
     if (!s.dirty) return;
+    // Another copy writes the folder: nothing is written. Once this copy takes over, the store
+    // is read back from the file (the handler below), which leaves nothing to write.
+    if (!WriterLock::MayWrite() || !s.dirty) return;
     const auto now = std::chrono::steady_clock::now();
     if (s.keepFile) {
         if (!s.failing)
@@ -154,3 +213,7 @@ void PlayerPrefs::Save() {
 }
 
 void PlayerPrefs::Reload() { S() = Store{}; }
+
+namespace {
+const int g_reloadOnTakeover = WriterLock::OnBecomingWriter([] { PlayerPrefs::Reload(); });
+}  // namespace

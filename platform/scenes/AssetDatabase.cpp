@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <set>
 #include <typeindex>
@@ -50,19 +51,39 @@ fs::path ProgramFolder() {
     return ec ? fs::path() : exe.parent_path();
 }
 
+// Where the asset folder was found, and the places looked at on the way (for the message when
+// none holds a build list).
+struct FoundRoot {
+    fs::path root;
+    std::string source;              // "--assets", "BALLCHAIN_ASSETS", or empty: found by looking
+    std::vector<fs::path> searched;  // the candidates tried, in order
+};
+
 // Found from the program's own place, so that a built tree or an installation that is moved
-// still finds its assets: an `assets` folder beside the program or above it (a build tree inside
-// the source tree), or share/ballchain/assets of the prefix the program is installed under.
-fs::path DefaultRoot() {
-    if (const char* env = std::getenv("BALLCHAIN_ASSETS"); env && *env) return env;
-    const fs::path program = ProgramFolder();
+// still finds its assets: an `assets` folder beside the program or above it (a build tree), or
+// share/ballchain/assets of the prefix the program is installed under; last the working folder.
+FoundRoot FindRoot() {
+    if (const char* env = std::getenv("BALLCHAIN_ASSETS"); env && *env) return {env, "BALLCHAIN_ASSETS", {}};
+    FoundRoot found;
     std::error_code ec;
-    for (fs::path dir = program; !dir.empty(); dir = dir.parent_path()) {
-        for (const fs::path& candidate : {dir / "assets", dir / "share" / "ballchain" / "assets"})
-            if (fs::is_regular_file(candidate / "build.json", ec)) return candidate;
+    for (fs::path dir = ProgramFolder(); !dir.empty(); dir = dir.parent_path()) {
+        for (const fs::path& candidate : {dir / "assets", dir / "share" / "ballchain" / "assets"}) {
+            found.searched.push_back(candidate);
+            if (fs::is_regular_file(candidate / "build.json", ec)) {
+                found.root = candidate;
+                return found;
+            }
+        }
         if (dir == dir.parent_path()) break;
     }
-    return "assets";  // relative to the working folder, where nothing else was found
+    found.root = "assets";  // relative to the working folder, where nothing else was found
+    found.searched.push_back(fs::absolute("assets", ec));
+    return found;
+}
+
+FoundRoot& Found() {
+    static FoundRoot found;
+    return found;
 }
 
 std::string Relative(const fs::path& path) {
@@ -133,7 +154,10 @@ bool ReadAssets(const std::vector<fs::path>& files, std::vector<std::string>& er
 }  // namespace
 
 const fs::path& AssetDatabase::Root() {
-    if (D().root.empty()) D().root = DefaultRoot();
+    if (D().root.empty()) {
+        Found() = FindRoot();
+        D().root = Found().root;
+    }
     return D().root;
 }
 
@@ -141,6 +165,36 @@ void AssetDatabase::SetRoot(const fs::path& root) {
     Clear();
     D().root = root;
     D().buildList.clear();
+    Found() = {root, "--assets", {}};
+}
+
+bool AssetDatabase::CheckFolder(const std::string& listFile, std::string& error) {
+    const fs::path& root = Root();
+    std::error_code ec;
+    const fs::path shown = fs::absolute(root, ec);
+    if (!fs::is_regular_file(root / listFile, ec)) {
+        const FoundRoot& found = Found();
+        if (!found.source.empty()) {
+            error = "no " + listFile + " in the asset folder " + shown.string() + " (from " + found.source + ")";
+            return false;
+        }
+        error = "cannot find the game's assets: no folder with " + listFile + " in";
+        for (const fs::path& place : found.searched) error += "\n  " + place.string();
+        error += "\npoint --assets DIR or BALLCHAIN_ASSETS=DIR at the folder that holds " + listFile;
+        return false;
+    }
+    std::vector<std::string> scenes;
+    std::string listError;
+    if (!ReadBuildList(listFile, scenes, listError)) {
+        error = "the asset folder " + shown.string() + ": " + listError;
+        return false;
+    }
+    for (const std::string& scene : scenes)
+        if (!fs::is_regular_file(root / scene, ec)) {
+            error = "the asset folder " + shown.string() + ": " + listFile + " names " + scene + ", which is missing";
+            return false;
+        }
+    return true;
 }
 
 std::optional<Json> AssetDatabase::ReadJson(const fs::path& path, std::string& error) {
@@ -273,6 +327,17 @@ DataAsset* AssetDatabase::FindAsset(const std::string& name) {
     auto& assets = D().assets;
     auto it = assets.find(name);
     return it == assets.end() ? nullptr : it->second.get();
+}
+
+void AssetDatabase::StoredDataReloaded() {
+    for (auto& [name, asset] : D().assets) {
+        if (!asset->isEnabled()) continue;
+        try {
+            asset->OnStoredDataReloaded();
+        } catch (const std::exception& e) {
+            Log::Error("reloading the stored data of asset '" + name + "' failed: " + e.what());
+        }
+    }
 }
 
 DataAsset& AssetDatabase::AddAsset(std::unique_ptr<DataAsset> asset) {

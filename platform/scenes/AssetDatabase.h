@@ -14,11 +14,16 @@ class GameObject;
 /// Templates load on first use; data assets all load (and are enabled) once per run.
 class AssetDatabase {
 public:
-    /// The asset folder: BALLCHAIN_ASSETS if set, else the nearest `assets` folder (with a
-    /// build.json) beside or above the program, or share/ballchain/assets of its install prefix.
+    /// The asset folder: the one given to SetRoot (--assets), else BALLCHAIN_ASSETS if set, else
+    /// the nearest `assets` folder (with a build.json) beside or above the program or
+    /// share/ballchain/assets of its install prefix, else `assets` in the working folder.
     static const std::filesystem::path& Root();
     /// Points at another asset folder and forgets everything loaded from the old one.
     static void SetRoot(const std::filesystem::path& root);
+    /// Whether the asset folder holds `listFile` and every scene it names, checked before a run
+    /// starts. On failure `error` names the folder and the file; when no folder was found at all,
+    /// every place looked at and how to point at one (--assets, BALLCHAIN_ASSETS).
+    static bool CheckFolder(const std::string& listFile, std::string& error);
 
     /// Parses a JSON file; on failure returns nothing and says why in `error`, naming the file
     /// relative to the asset folder and the line and column of the problem: bad syntax, a number
@@ -49,6 +54,9 @@ public:
     }
     /// Adds an asset made in code (tests, tools); it is enabled at once.
     static DataAsset& AddAsset(std::unique_ptr<DataAsset> asset);
+    /// Tells every enabled data asset that the data folder's files were read in again
+    /// (DataAsset::OnStoredDataReloaded); a failure is logged and the others still hear it.
+    static void StoredDataReloaded();
 
     /// Checks the build lists, every scene in them, every template and every data asset, and
     /// names the Required fields that scenes and templates leave empty; returns the problems

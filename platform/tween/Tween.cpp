@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Pause.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Transform.h"
@@ -269,7 +270,8 @@ class TweenModule final : public EngineModule {
 public:
     TweenModule() { Engine::AddModule(*this); }
     void LateFrame(float dt) override {
-        const float real = Time::unscaledDeltaTime();
+        // A pause stops every tween; only the time scale's freeze lets the unscaled ones run.
+        const float real = Pause::IsPaused() ? 0.0f : Time::unscaledDeltaTime();
         if (dt > 0.0f || real > 0.0f) Tween::Advance(dt, real);
     }
     void Reset() override { Tween::KillAll(); }

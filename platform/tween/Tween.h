@@ -71,7 +71,7 @@ public:
     /// tween's first frame; punch tweens ignore it.
     Tween From() const;
     /// Runs in real time: the delay and the run go on while the time scale is 0 (a hint that
-    /// animates while the game stands still for it).
+    /// animates while the game stands still for it), but not while the game is paused.
     Tween SetUnscaled() const;
     /// Ends the tween silently as soon as `owner` is destroyed (a component whose operation
     /// the completion callback calls).

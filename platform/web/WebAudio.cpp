@@ -67,21 +67,30 @@ EM_JS(int, ballchain_audio_open, (), {
     };
     Module.ballchainAudioFrames = 0;
     node.connect(context.destination);
-    let started = false;
-    const start = () => {
-        if (started) return;
-        const running = () => {
-            if (started) return;
-            started = true;
-            Module._ballchain_audio_started(context.sampleRate);
-        };
+    // The mixer is attached the first time the context runs. The context stops whenever the
+    // browser suspends it (a call, a locked screen: "suspended", or Safari's "interrupted") and
+    // while the page is hidden; every gesture, and the page coming back into view, resumes it.
+    let attached = false;
+    const running = () => {
+        if (context.state !== "running" || attached) return;
+        attached = true;
+        Module._ballchain_audio_started(context.sampleRate);
+    };
+    const resume = () => {
+        if (document.hidden || context.state === "closed") return;
         if (context.state === "running")
             running();
         else
             context.resume().then(running, () => {});
     };
     for (const type of ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"])
-        document.addEventListener(type, start, {capture: true, passive: true});
+        document.addEventListener(type, resume, {capture: true, passive: true});
+    document.addEventListener("visibilitychange", () => {
+        if (!document.hidden)
+            resume();
+        else if (context.state === "running")
+            context.suspend().catch(() => {});
+    });
     Module.ballchainAudio = context;  // the page and its test look at it
     return context.sampleRate;
 });

@@ -41,6 +41,10 @@ EM_JS(void, ballchain_canvas_origin, (double* left, double* top), {
     HEAPF64[left >> 3] = box.left;
     HEAPF64[top >> 3] = box.top;
 });
+EM_JS(void, ballchain_page_message_hide, (), {
+    const message = document.getElementById("message");
+    if (message) message.hidden = true;
+});
 EM_JS(void, ballchain_page_flush, (), {
     if (Module.ballchainStorage) Module.ballchainStorage.flush();
 });
@@ -48,8 +52,8 @@ EM_JS(void, ballchain_page_flush, (), {
 struct Web {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     WebInput input;
-    std::unique_ptr<DesktopRenderer> renderer;
-    std::shared_ptr<InputDriver> driver;  // the autoplayer, when the page asks for one
+    std::unique_ptr<DesktopRenderer> renderer;  // none while the context is lost
+    std::shared_ptr<InputDriver> driver;        // the autoplayer, when the page asks for one
     double cssWidth = 0, cssHeight = 0;
     int pixelWidth = 0, pixelHeight = 0;
     double last = 0;
@@ -78,7 +82,7 @@ struct Web {
         input.SetSizes(left, top, w, h, pw, ph);
         if (pw > 0 && ph > 0) InputFeed::SetScreenSize(pw, ph, static_cast<float>(96.0 * ratio));
         const bool draw = !input.hidden() && pw > 0 && ph > 0;
-        renderer->SetSize(draw ? pw : 0, draw ? ph : 0);
+        if (renderer) renderer->SetSize(draw ? pw : 0, draw ? ph : 0);
     }
 };
 
@@ -90,10 +94,10 @@ void Frame(void* arg) {
     double real = web.last > 0 ? (now - web.last) / 1000.0 : 1.0 / 60.0;
     if (web.fixedFrameTime > 0) real = web.fixedFrameTime;
     web.last = now;
-    web.renderer->ClearDrew();
+    if (web.renderer) web.renderer->ClearDrew();
     if (web.driver) DriveInput(*web.driver, real);
     StepGame(real);
-    const bool drew = web.renderer->drewThisFrame();
+    const bool drew = web.renderer && web.renderer->drewThisFrame();
     if (drew) web.renderer->targets().Present(web.pixelWidth, web.pixelHeight);
     ++web.frame;
     ballchain_page_frame(web.frame, emscripten_get_now() - now, drew ? 1 : 0, Time::time(), Pause::TimeScale());
@@ -102,22 +106,58 @@ void Frame(void* arg) {
         emscripten_cancel_main_loop();
         StopGame();
         ballchain_page_flush();
-        Engine::RemoveModule(*web.renderer);
+        if (web.renderer) Engine::RemoveModule(*web.renderer);
         ballchain_page_message("The game has ended. Reload the page to play again.");
     }
-}
-
-EM_BOOL OnContextLost(int, const void*, void*) {
-    ballchain_page_message(
-        "The browser took the graphics away from this page. "
-        "Reload the page to play on.");
-    return EM_TRUE;
 }
 
 bool Refuse(const std::string& text) {
     Log::Error(text);
     ballchain_page_message(text.c_str());
     return false;
+}
+
+void ChooseSamples(Web& web);
+
+// Makes the renderer and every GL object it holds (programs, buffers, textures, frame targets)
+// in the current context, and adds it to the frame.
+bool StartRenderer(Web& web) {
+    auto renderer = std::make_unique<DesktopRenderer>();
+    std::string error;
+    if (!renderer->Init(error)) return Refuse("The game cannot draw: " + error);
+    web.renderer = std::move(renderer);
+    ChooseSamples(web);
+    Engine::AddModule(*web.renderer);
+    return true;
+}
+
+// The browser takes a page's graphics context away (a GPU reset, too many contexts, a driver
+// update) and may give it back later. Meanwhile the game is paused, whatever else pauses or
+// resumes it, and nothing is drawn; the renderer goes with the context (its deletions are no-ops
+// on a lost one). Returning true asks the browser to give the context back.
+EM_BOOL OnContextLost(int, const void*, void* user) {
+    Web& web = *static_cast<Web*>(user);
+    Pause::Set(PauseReason::ContextLost, true);
+    InputFeed::ReleaseAll();  // a finger lifted while the picture was gone never arrives
+    if (web.renderer) {
+        Engine::RemoveModule(*web.renderer);
+        web.renderer.reset();
+    }
+    Log::Warning("graphics: the browser took the WebGL context away; the game waits until it is back");
+    ballchain_page_message("The browser took the graphics away from this page. The game waits until they are back.");
+    return EM_TRUE;
+}
+
+// The context is back, empty: every GL object is made again, and play goes on where it stopped.
+EM_BOOL OnContextRestored(int, const void*, void* user) {
+    Web& web = *static_cast<Web*>(user);
+    emscripten_webgl_make_context_current(web.context);
+    if (!StartRenderer(web)) return EM_TRUE;
+    ballchain_page_message_hide();
+    Log::Info("graphics: the WebGL context is back");
+    web.last = 0;  // the time without a context is no frame's time
+    Pause::Set(PauseReason::ContextLost, false);
+    return EM_TRUE;
 }
 
 bool OpenContext(Web& web) {
@@ -140,7 +180,8 @@ bool OpenContext(Web& web) {
             "Try a current browser, or turn on "
             "hardware acceleration in its settings.");
     emscripten_webgl_make_context_current(web.context);
-    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, OnContextLost);
+    emscripten_set_webglcontextlost_callback(kCanvas, &web, EM_TRUE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, &web, EM_TRUE, OnContextRestored);
     return true;
 }
 // A browser reports "WebKit WebGL" (or the like) as GL_RENDERER; its debug-info extension,
@@ -170,15 +211,8 @@ int RunWeb(const AppOptions& options, double fixedFrameTime) {
     ballchain_page_mark("ballchain-main");
     if (!OpenContext(web)) return 1;
     ballchain_page_mark("ballchain-context");
-    web.renderer = std::make_unique<DesktopRenderer>();
-    std::string error;
-    if (!web.renderer->Init(error)) {
-        Refuse("The game cannot start: " + error);
-        return 1;
-    }
-    ChooseSamples(web);
+    if (!StartRenderer(web)) return 1;
     ballchain_page_mark("ballchain-renderer");
-    Engine::AddModule(*web.renderer);
     web.input.Attach(kCanvas);
     WebAudio::Open();
     WebVibration::Attach();

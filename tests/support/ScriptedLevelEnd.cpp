@@ -1,5 +1,7 @@
 #include "support/ScriptedLevelEnd.h"
 
+#include "chain/Balls.h"
+#include "chain/GameController.h"
 #include "flow/EventManager.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Time.h"
@@ -12,7 +14,9 @@ void UseScriptedLevelEnd() {}
 void ScriptedLevelEnd::Reflect(Fields<ScriptedLevelEnd>& f) {
     f.Field("_after", &ScriptedLevelEnd::_after)
         .Field("_outcome", &ScriptedLevelEnd::_outcome)
-        .Field("_score", &ScriptedLevelEnd::_score);
+        .Field("_score", &ScriptedLevelEnd::_score)
+        .Field("_pop", &ScriptedLevelEnd::_pop)
+        .Field("_popAt", &ScriptedLevelEnd::_popAt);
 }
 
 void ScriptedLevelEnd::OnEnable() {
@@ -29,6 +33,11 @@ void ScriptedLevelEnd::Update() {
     if (_ended) return;
     _held = _held || Input::GetMouseButton(0);
     _elapsed += Time::deltaTime();
+    if (!_popped && _elapsed >= _popAt) {
+        _popped = true;
+        for (int i = 0; i < _pop && GameController::instance && !GameController::instance->activeBalls().empty(); ++i)
+            GameController::instance->activeBalls()[0]->GetComponent<Balls>()->PopDeath();
+    }
     if (_elapsed < _after) return;
     EventManager::GameOver();
     if (_score > 0) UIManager::instance->SetEndGameScore(_score);

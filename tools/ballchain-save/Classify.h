@@ -25,4 +25,9 @@ struct Classification {
 /// name the catalog knows, the preference store's names, or else the shape of a save (a name of
 /// letters and digits only, a size of 32 + 16k bytes with k >= 4).
 Classification Classify(const AssetCatalog& catalog, const std::string& fileName, std::uint64_t size);
+
+/// What a file is when its name is one the game gives a file that is no save (the preference
+/// store and its set-aside and unfinished copies, the analytics log, the folder's readme);
+/// nothing for every other name.
+std::optional<std::string> GameFileOtherThanSave(const std::string& fileName);
 }  // namespace SaveTool

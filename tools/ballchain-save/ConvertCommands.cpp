@@ -1,6 +1,5 @@
 // encrypt, decrypt and verify: the file format alone, no assets.
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -30,19 +29,36 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
 }
 
-// Flushes a finished file to disk before it is renamed into place.
-void Flush(const fs::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        if (fd >= 0) ::close(fd);
-        throw FileError("cannot flush '" + file.string() + "'");
-    }
-    ::close(fd);
+// OUT is replaced only when it is a regular file or absent: a link (wherever it leads), FIFO,
+// device or folder there is left as it is. Says why on standard error when it is not.
+bool MayReplace(const std::string& out) {
+    struct stat info {};
+    if (::lstat(out.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+    std::fprintf(stderr,
+                 "ballchain-save: '%s' is %s, not a regular file; it is left as it is (use - for standard output)\n",
+                 out.c_str(),
+                 S_ISLNK(info.st_mode)   ? "a link"
+                 : S_ISDIR(info.st_mode) ? "a folder"
+                                         : "a special file");
+    return false;
+}
+
+Encryption::Sink ToStandardOutput() {
+    return [](Crypto::ByteView bytes) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+            throw FileError(std::string("cannot write to standard output: ") + std::strerror(errno));
+    };
+}
+
+void FlushStandardOutput() {
+    if (std::fflush(stdout) != 0)
+        throw FileError(std::string("cannot write to standard output: ") + std::strerror(errno));
 }
 }  // namespace
 
-// Exit 0 for a save that verifies and for a file that is no save at all (said which); 1 only for
-// a damaged save; 2 when the file cannot be looked at.
+// Exit 0 for a save that verifies and for a file the game names itself that is no save (said
+// which); 1 for a damaged save; 2 when the file cannot be looked at. Any other file the user
+// names is judged as a save, whatever its name or size: a damaged copy is reported as damaged.
 int Verify(const std::vector<std::string>& args) {
     const fs::path file = args[0];
     std::error_code ec;
@@ -54,10 +70,8 @@ int Verify(const std::vector<std::string>& args) {
         std::printf("%s: not a save file (not a regular file)\n", args[0].c_str());
         return 0;
     }
-    const Classification what =
-        Classify(AssetCatalog(AssetDatabase::Root()), file.filename().string(), fs::file_size(file, ec));
-    if (what.kind != FileKind::Save) {
-        std::printf("%s: not a save file (%s)\n", args[0].c_str(), what.description.c_str());
+    if (const auto own = GameFileOtherThanSave(file.filename().string())) {
+        std::printf("%s: not a save file (%s)\n", args[0].c_str(), own->c_str());
         return 0;
     }
     const std::string verdict = Verdict(file);
@@ -66,35 +80,38 @@ int Verify(const std::vector<std::string>& args) {
 }
 
 int Encrypt(const std::vector<std::string>& args) {
+    if (args[1] == "-") {
+        Encryption::EncryptFileTo(args[0], ToStandardOutput(), SavePassword());
+        FlushStandardOutput();
+        return 0;
+    }
+    if (!MayReplace(args[1])) return 2;
     Encryption::EncryptFile(args[0], args[1], SavePassword());
     return 0;
 }
 
 // OUT is written beside itself under a name of its own and renamed into place only once IN has
-// verified: a failure leaves OUT as it was and removes only what this command made.
+// verified: a failure leaves OUT as it was and removes only what this command made. To standard
+// output, the record goes only once it verified.
 int Decrypt(const std::vector<std::string>& args) {
     const fs::path in = args[0], out = args[1];
-    std::error_code ec;
-    if (SameFile(in, out)) {
+    if (args[1] != "-" && SameFile(in, out)) {
         std::fprintf(stderr, "ballchain-save: OUT is IN ('%s'); decrypt into another file\n", args[1].c_str());
         return 2;
     }
-    if (fs::exists(out, ec) && !fs::is_regular_file(out, ec)) {
-        std::fprintf(stderr, "ballchain-save: '%s' is not a regular file; it is left as it is\n", args[1].c_str());
-        return 2;
-    }
-    const fs::path folder = out.parent_path().empty() ? fs::path(".") : out.parent_path();
-    std::string temp = (folder / ("." + out.filename().string() + ".decrypt-XXXXXX")).string();
-    int fd = ::mkstemp(temp.data());  // 0600: the payload is the player's plain record
-    if (fd < 0) throw FileError("cannot create a file beside '" + args[1] + "': " + std::strerror(errno));
-    ::close(fd);
+    if (args[1] != "-" && !MayReplace(args[1])) return 2;
     try {
-        Encryption::DecryptFile(in, temp, SavePassword());
-        Flush(temp);
-        if (::rename(temp.c_str(), out.c_str()) != 0)
-            throw FileError("cannot replace '" + args[1] + "': " + std::strerror(errno));
+        if (args[1] == "-") {
+            const std::string record = DecryptToMemory(in);
+            ToStandardOutput()({reinterpret_cast<const std::uint8_t*>(record.data()), record.size()});
+            FlushStandardOutput();
+            return 0;
+        }
+        AtomicFileWriter output(out, Files::kPrivateFile);  // the payload is the player's plain record
+        Encryption::DecryptFileTo(
+            in, [&output](Crypto::ByteView bytes) { output.Write(bytes.data(), bytes.size()); }, SavePassword());
+        output.Commit();
     } catch (...) {
-        fs::remove(temp, ec);
         std::fprintf(stderr, "%s: %s\n", args[0].c_str(), DescribeFailure(std::current_exception()).c_str());
         return 1;
     }

@@ -11,6 +11,8 @@ std::string DescribeFailure(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const MorvGames::SaveSystem::CryptoHelpException& e) {
         return e.what();
+    } catch (const MorvGames::SaveSystem::RecordTooLongError& e) {
+        return std::string("too long: ") + e.what();
     } catch (const Crypto::CipherError& e) {
         return std::string("cipher failure: ") + e.what();
     } catch (const EndOfDataError& e) {

@@ -12,7 +12,7 @@ import { fileURLToPath } from "node:url";
 
 import { chromium } from "playwright-core";
 
-import { startServer } from "./server.mjs";
+import { startServer } from "../serve.mjs";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 const webDir = path.resolve(process.env.BALLCHAIN_WEB_DIR || path.join(repo, "build", "web"));

@@ -22,6 +22,7 @@ struct Refusal {
 };
 
 /// Parses `text` as one JSON document. Refuses what the standard parser refuses, and also a
-/// number too large for a double, a key given twice in one object and nesting past kMaxDepth.
+/// number too large for a double, a key given twice in one object, nesting past kMaxDepth and
+/// a NUL character anywhere.
 std::optional<nlohmann::json> Parse(std::string_view text, Refusal& refusal);
 }  // namespace JsonText

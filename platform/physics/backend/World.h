@@ -395,8 +395,6 @@ private:
     void AddBodyToWorld(BodyState& s);
     void RemoveBodyFromWorld(BodyState& s);
     void PushPoses();
-    void FollowBodies();
-    void ApplyDrag(float dt);
     void StartContacts();
     void FindContacts();
     void CheckJoints();

@@ -117,9 +117,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (arg == "--help" || arg == "-h") {
             result.help = true;
         } else if (arg == "--headless") {
-            o.headless = true;
+            result.headless = true;
         } else if (arg == "--validate") {
-            o.validate = true;
+            result.validate = true;
         } else if (arg == "--debug-draw") {
             o.debugDraw = true;
         } else if (arg == "--fps") {
@@ -169,6 +169,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.height = h;
         } else if (arg == "--data-dir") {
             if (!value(v)) return result;
+            if (v.empty()) return bad(v, "a folder (an empty name would mean the default one)");
             o.dataDir = v;
         } else if (arg == "--assets") {
             if (!value(v)) return result;
@@ -184,7 +185,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.traceFile = v;
         } else if (arg == "--demo") {
             // The name is optional: a following option or the end leaves it empty (list them).
-            o.demo = (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) ? args[++i] : std::string();
+            result.demo = (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) ? args[++i] : std::string();
         } else if (arg == "--autoplay") {
             if (!value(v)) return result;
             std::string why;
@@ -242,7 +243,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if ((result.autoplayLevels || result.autoplayResult) && !result.autoplay)
         result.error = "--autoplay-levels and --autoplay-result need --autoplay";
-    else if (o.watch && o.headless)
+    else if (o.watch && result.headless)
         result.error = "--watch reloads levels in the window; it does not go with --headless";
     else if ((result.levels || result.out || result.jobs) && !result.balance)
         result.error = "--levels, --out and --jobs need --balance";

@@ -9,8 +9,11 @@
 
 /// The result of reading the command line.
 struct CommandLine {
-    AppOptions options;
+    AppOptions options;  // what the engine runs on
     bool help = false;
+    bool headless = false;                      // --headless: the headless app, no window
+    bool validate = false;                      // --validate
+    std::optional<std::string> demo;            // --demo [NAME]: empty name = list the demos
     std::optional<AutoplayPolicy> autoplay;     // --autoplay POLICY
     std::optional<int> autoplayLevels;          // --autoplay-levels N
     std::optional<std::string> autoplayResult;  // --autoplay-result FILE

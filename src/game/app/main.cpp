@@ -9,6 +9,7 @@
 #include "autoplay/Autoplayer.h"
 #include "chain/GameController.h"
 #include "flow/EventTrace.h"
+#include "flow/PreferenceManager.h"
 #include "platform/Log.h"
 #include "platform/app/HeadlessApp.h"
 #include "platform/app/TraceFile.h"
@@ -49,8 +50,8 @@ std::shared_ptr<Autoplayer> StartAutoplay(const CommandLine& command, AppOptions
     settings.policy = *command.autoplay;
     settings.seed = options.seed.value_or(0);
     const bool bounded = options.frameLimit || options.timeLimit;
-    settings.levelsToPlay = command.autoplayLevels.value_or(options.headless && !bounded ? 1 : 0);
-    if (options.headless && !bounded) options.timeLimit = kAutoplayGuardSeconds;
+    settings.levelsToPlay = command.autoplayLevels.value_or(command.headless && !bounded ? 1 : 0);
+    if (command.headless && !bounded) options.timeLimit = kAutoplayGuardSeconds;
     auto autoplayer = std::make_shared<Autoplayer>(settings);
     options.inputDriver = autoplayer;
     return autoplayer;
@@ -73,7 +74,7 @@ std::string DemoName(const std::string& scenePath) { return std::filesystem::pat
 
 // Points the run at the demo list and the named demo's scene. Returns an exit code when the run
 // ends here: 0 after listing the demos, 1 when the list cannot be read, 2 for an unknown name.
-std::optional<int> ChooseDemo(AppOptions& options) {
+std::optional<int> ChooseDemo(const std::string& demo, AppOptions& options) {
     if (options.assetDir) AssetDatabase::SetRoot(*options.assetDir);
     std::vector<std::string> scenes;
     std::string error;
@@ -84,23 +85,24 @@ std::optional<int> ChooseDemo(AppOptions& options) {
     auto list = [&](FILE* out) {
         for (const std::string& scene : scenes) std::fprintf(out, "%s\n", DemoName(scene).c_str());
     };
-    if (options.demo->empty()) {
+    if (demo.empty()) {
         list(stdout);
         return 0;
     }
     for (std::size_t i = 0; i < scenes.size(); ++i)
-        if (DemoName(scenes[i]) == *options.demo) {
+        if (DemoName(scenes[i]) == demo) {
             options.buildList = kDemoList;
             options.startScene = static_cast<int>(i);
             return std::nullopt;
         }
-    std::fprintf(stderr, "ballchain: there is no demo named '%s'; the demos are:\n", options.demo->c_str());
+    std::fprintf(stderr, "ballchain: there is no demo named '%s'; the demos are:\n", demo.c_str());
     list(stderr);
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    PreferenceManager::ConnectStartUp();  // the level number the start-up reads and --level stores
     CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!command.error.empty()) {
         std::fprintf(stderr, "ballchain: %s\n", command.error.c_str());
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
-    if (command.options.validate) return Validate(command.options);
+    if (command.validate) return Validate(command.options);
     if (command.balance) {
         BalanceRequest request;
         request.runs = *command.balance;
@@ -132,12 +134,12 @@ int main(int argc, char** argv) {
             return controller ? static_cast<long>(controller->activeBalls().size()) : -1L;
         });
     }
-    if (command.options.demo)
-        if (const std::optional<int> exitCode = ChooseDemo(command.options)) return *exitCode;
+    if (command.demo)
+        if (const std::optional<int> exitCode = ChooseDemo(*command.demo, command.options)) return *exitCode;
     std::shared_ptr<Autoplayer> autoplayer;
     if (command.autoplay) autoplayer = StartAutoplay(command, command.options);
     int exitCode = 1;
-    if (command.options.headless) {
+    if (command.headless) {
         exitCode = RunHeadless(command.options);
     } else {
 #if BALLCHAIN_HAS_DESKTOP

@@ -51,9 +51,13 @@ void BallCounter::OnDisable() { SetEvents(false); }
 void BallCounter::SetEvents(bool enable) {
     if (enable) {
         EventManager::OnGameOver.Add<&BallCounter::GameOver>(this);
+        EventManager::OnWin.Add<&BallCounter::GameOver>(this);
+        EventManager::OnLose.Add<&BallCounter::GameOver>(this);
         EventManager::OnBallAugment.Add<&BallCounter::Gained>(this);
     } else {
         EventManager::OnGameOver.Remove<&BallCounter::GameOver>(this);
+        EventManager::OnWin.Remove<&BallCounter::GameOver>(this);
+        EventManager::OnLose.Remove<&BallCounter::GameOver>(this);
         EventManager::OnBallAugment.Remove<&BallCounter::Gained>(this);
     }
 }
@@ -76,6 +80,8 @@ void BallCounter::Update() {
     if (live != _shown) Show(live);
 }
 
+// The end zone, or the end of the level without it (a chain that ran empty): the panel that
+// comes next takes the counter's place.
 void BallCounter::GameOver() {
     if (_over) return;
     const int live = LiveBalls();

@@ -13,8 +13,8 @@
 /// count, shakes the counter and asks the haptics manager for a vibration; a gate pops "+N"
 /// (its amount) as it fires, and the count then climbs as its balls arrive. At `_warningCount`
 /// balls or fewer the counter turns to its warning colour. When the chain reaches the end zone
-/// the counter keeps the tally of the run (the balls that made it and the balls lost on the
-/// way, which the win panel's stars are made from) and hides.
+/// (or the level ends without it) the counter keeps the tally of the run (the balls that made
+/// it and the balls lost on the way, which the win panel's stars are made from) and hides.
 class BallCounter final : public Component {
 public:
     static void Reflect(Fields<BallCounter>& f);

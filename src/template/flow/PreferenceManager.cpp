@@ -1,9 +1,11 @@
 #include "flow/PreferenceManager.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/app/GameStartup.h"
 #include "platform/files/PlayerPrefs.h"
 #include "platform/loop/Engine.h"
 
@@ -40,4 +42,9 @@ int PreferenceManager::CurrentLevel() {
 void PreferenceManager::SetCurrentLevel(int targetValue) {
     RequirePublished();
     PlayerPrefs::SetInt(kLevelKey, targetValue);
+}
+
+void PreferenceManager::ConnectStartUp() {
+    SetStartLevelStore({[] { return std::max(1, PlayerPrefs::GetInt(kLevelKey, 1)); },
+                        [](int level) { PlayerPrefs::SetInt(kLevelKey, level); }});
 }

@@ -19,6 +19,11 @@ public:
     /// Whether a preference manager has been published in this run.
     static bool IsPublished();
 
+    /// Hands the engine's start-up the level number, before any scene publishes a manager: a
+    /// recording writes down the stored level (read as CurrentLevel reads it) and --level N is
+    /// stored as SetCurrentLevel stores it. The game's program calls it once, first thing.
+    static void ConnectStartUp();
+
     static constexpr const char* kLevelKey = "CurrentLevel";
 
 protected:

@@ -2,14 +2,16 @@
 #include <cstdint>
 #include <vector>
 
+#include <functional>
 #include "platform/crypto/Aes256Cbc.h"
-#include "platform/files/Files.h"
+
+#include "platform/crypto/Bytes.h"
 
 namespace MorvGames::SaveSystem {
-/// Encrypts everything written to it into a file being written.
+/// Encrypts everything written to it, handing the encrypted bytes on to `out`.
 class EncryptingStream {
 public:
-    EncryptingStream(AtomicFileWriter& file, Crypto::Aes256CbcEncryptor cipher);
+    EncryptingStream(std::function<void(Crypto::ByteView)> out, Crypto::Aes256CbcEncryptor cipher);
 
     /// Encrypts `bytes` and writes the completed blocks.
     void Write(Crypto::ByteView bytes);
@@ -17,8 +19,8 @@ public:
     void Close();
 
 private:
-    AtomicFileWriter& file_;
+    std::function<void(Crypto::ByteView)> out_;
     Crypto::Aes256CbcEncryptor cipher_;
-    std::vector<std::uint8_t> out_;
+    std::vector<std::uint8_t> buffer_;
 };
 }  // namespace MorvGames::SaveSystem

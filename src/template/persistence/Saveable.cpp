@@ -1,6 +1,8 @@
 #include "persistence/Saveable.h"
 
 #include <exception>
+#include <set>
+#include <vector>
 
 #include "persistence/CryptoHelpException.h"
 #include "persistence/Encryption.h"
@@ -8,9 +10,8 @@
 #include "persistence/TextEncryption.h"
 #include "platform/Log.h"
 #include "platform/crypto/CipherError.h"
-#include "platform/files/FileReader.h"
-#include "platform/files/FileWriter.h"
 #include "platform/files/Files.h"
+#include "platform/files/WriterLock.h"
 #include "platform/loop/Application.h"
 
 namespace MorvGames::SaveSystem {
@@ -18,31 +19,41 @@ std::string Saveable::Password() { return SavePassword(); }
 
 std::string Saveable::FileNameFor(const std::string& s) { return SO::TextEncryption::Encrypt(s, Password()); }
 
+namespace {
+// Every asset whose paths are set, to read back when this copy becomes the data folder's writer.
+std::set<Saveable*>& Live() {
+    static std::set<Saveable*> live;
+    return live;
+}
+}  // namespace
+
+Saveable::~Saveable() { Live().erase(this); }
+
 void Saveable::Initialize(const std::string& s) {
     const std::string n = FileNameFor(s);
     const std::filesystem::path& folder = Application::persistentDataPath();
     _filePath = folder / n;
     _tempFilePath = folder / ("temp" + n);
+    static const int reloadOnTakeover = WriterLock::OnBecomingWriter(ReloadAll);
+    (void)reloadOnTakeover;
+    Live().insert(this);
+}
+
+// The other copy wrote these files while this one played on: what it stored is what counts.
+void Saveable::ReloadAll() {
+    const std::vector<Saveable*> assets(Live().begin(), Live().end());
+    for (Saveable* asset : assets) {
+        if (asset->reload_) asset->Load(asset->reload_);
+    }
 }
 
 void Saveable::RemoveStoredFile() {
-    if (!_filePath.empty()) Files::Delete(_filePath);
+    if (!_filePath.empty() && WriterLock::MayWrite()) Files::Delete(_filePath);
 }
-
-namespace {
-// Removes the plain temporary file on every way out of a save or a load: it holds the record
-// unencrypted (and after a failed check, unverified), so it exists only while one runs.
-struct PlainCopy {
-    const std::filesystem::path& path;
-    ~PlainCopy() {
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
-    }
-};
-}  // namespace
 
 void Saveable::Save(const std::function<void(BinaryWriter&)>& writeAction) {
     if (_filePath.empty() || _tempFilePath.empty()) return;
+    if (!WriterLock::MayWrite()) return;  // another copy writes the folder; it said so at the start
     if (storedUnread_) {
         // Writing now would replace a save this run never read with values that did not come
         // from it.
@@ -50,16 +61,12 @@ void Saveable::Save(const std::function<void(BinaryWriter&)>& writeAction) {
         return;
     }
     KeepReplacedFile();
-    PlainCopy plain{_tempFilePath};
+    Crypto::Bytes record;
+    BinaryWriter writer(record);
+    if (writeAction) writeAction(writer);
+    Log::Info("Saving..");
     try {
-        {
-            FileWriter file(_tempFilePath, Files::kPrivateFile);
-            BinaryWriter writer(file);
-            if (writeAction) writeAction(writer);
-            file.Close();
-        }
-        Log::Info("Saving..");
-        Encryption::EncryptFile(_tempFilePath, _filePath, Password());
+        Encryption::EncryptBytes(record, _filePath, Password());
     } catch (const FileError& e) {
         WarnSaveFailure(e.what());
         return;
@@ -70,7 +77,7 @@ void Saveable::Save(const std::function<void(BinaryWriter&)>& writeAction) {
     saveFailing_ = false;
 }
 
-// Another program (a second copy of the game, a restored backup) may have written the stored
+// Another program (a restored backup, an older copy of the game) may have written the stored
 // file since this run read it: that file is kept beside ours rather than written over.
 void Saveable::KeepReplacedFile() {
     if (!stampKnown_) return;
@@ -95,8 +102,15 @@ void Saveable::WarnSaveFailure(const std::string& why) {
 }
 
 // The stored file itself is refused (digest, tag, size, cipher or end of data): it can never be
-// read, so it goes, and the next change writes a fresh one.
+// read, so it goes, and the next change writes a fresh one. A copy that does not write the
+// folder leaves it to the writer.
 void Saveable::RejectStoredFile(const std::exception& e) {
+    if (!WriterLock::IsWriter()) {
+        storedUnread_ = true;
+        Log::Warning("An error occured while decrypting the saved file for: " + name() +
+                     ". File is kept: another copy of the game writes the data folder.\nError: " + e.what());
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove(_filePath, ignored);
     stamp_.reset();
@@ -104,19 +118,53 @@ void Saveable::RejectStoredFile(const std::exception& e) {
                  "\nError: " + e.what());
 }
 
+// A record no asset writes (a stranger's file under our name, a hand-made one): never read, kept
+// beside for whoever made it, and the asset starts afresh.
+void Saveable::SetAsideTooLong(const std::exception& e) {
+    if (!WriterLock::IsWriter()) {
+        storedUnread_ = true;
+        Log::Warning("The saved file for: " + name() + " is not read (" + e.what() + "). File is kept.");
+        return;
+    }
+    try {
+        const auto aside = Files::SetAside(_filePath, ".toolong");
+        stamp_.reset();
+        Log::Warning("The saved file for: " + name() + " is not read (" + e.what() + "). It is kept as '" +
+                     aside.filename().string() + "' and the next change writes a new one.");
+    } catch (const FileError& failure) {
+        storedUnread_ = true;
+        Log::Warning("The saved file for: " + name() + " is not read (" + e.what() + ") and cannot be set aside (" +
+                     failure.what() + "). File is kept.");
+    }
+}
+
 void Saveable::Load(const std::function<void(BinaryReader&)>& readAction) {
     if (_filePath.empty() || _tempFilePath.empty()) return;
+    reload_ = readAction;
+    // Earlier versions decrypted into this file; a run cut short left it behind.
+    if (WriterLock::IsWriter()) Files::RemoveRegularFile(_tempFilePath);
     stampKnown_ = true;
     stamp_ = Files::StampOf(_filePath);
     if (!stamp_) return;
-    PlainCopy plain{_tempFilePath};
+    std::error_code ec;
+    if (std::filesystem::is_symlink(_filePath, ec)) {
+        // Whatever it leads to is not this folder's save: neither read, nor deleted, nor replaced.
+        storedUnread_ = true;
+        Log::Warning("Cannot read the saved file for: " + name() + ". File is kept.\nError: '" + _filePath.string() +
+                     "' is a link, not a regular file");
+        return;
+    }
+    Crypto::Bytes record;
     try {
-        Encryption::DecryptFile(_filePath, _tempFilePath, Password());
+        record = Encryption::DecryptToMemory(_filePath, Password(), kMaxRecord);
     } catch (const FileError& e) {
-        // The stored file could not be read, or the temporary file not written (a full disk, a
-        // read-only folder, something else at its path): the stored file is not at fault.
+        // The stored file could not be read (no permission, something else at its path): the
+        // stored file is not at fault.
         storedUnread_ = true;
         Log::Warning("Cannot read the saved file for: " + name() + ". File is kept." + "\nError: " + e.what());
+        return;
+    } catch (const RecordTooLongError& e) {
+        SetAsideTooLong(e);
         return;
     } catch (const CryptoHelpException& e) {
         RejectStoredFile(e);
@@ -129,11 +177,12 @@ void Saveable::Load(const std::function<void(BinaryReader&)>& readAction) {
         return;
     }
     storedUnread_ = false;
-    {
-        FileReader file(_tempFilePath);
-        BinaryReader reader(file);
-        if (readAction) readAction(reader);
-    }
+    BinaryReader reader(record, "the saved record of " + name());
+    if (readAction) readAction(reader);
+    if (readAction && reader.Remaining() > 0)
+        Log::Warning("The saved file for: " + name() + " holds a record of " + std::to_string(record.size()) +
+                     " bytes, of which " + std::to_string(record.size() - reader.Remaining()) +
+                     " are read; the rest is ignored.");
     Log::Info("Loading...");
 }
 }  // namespace MorvGames::SaveSystem

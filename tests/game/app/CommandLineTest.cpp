@@ -9,7 +9,7 @@ TEST(CommandLine, ReadsEveryOption) {
                                             "300x400",    "--quiet", "--fps",  "--mute",     "--audio-wav", "a.wav"});
     ASSERT_TRUE(c.error.empty()) << c.error;
     const AppOptions& o = c.options;
-    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(c.headless);
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
     EXPECT_EQ(o.frameLimit, 100);
     EXPECT_DOUBLE_EQ(*o.timeLimit, 3.5);
@@ -37,6 +37,7 @@ TEST(CommandLine, RefusesBadValuesWithAClearMessage) {
                           Case{{"--level", "x"}, "--level: 'x' is not a level number"},
                           Case{{"--dt", "-1"}, "--dt: '-1' is not a frame time"},
                           Case{{"--size", "12"}, "--size: '12' is not a size WxH"},
+                          Case{{"--data-dir", ""}, "--data-dir: '' is not a folder"},
                           Case{{"--msaa", "3"}, "--msaa: '3' is not a multisample count (0, 2, 4 or 8)"},
                           Case{{"--msaa", "-4"}, "--msaa: '-4' is not a multisample count"},
                           Case{{"--frames"}, "--frames needs a value"}, Case{{"--fly"}, "unknown option '--fly'"}}) {

@@ -13,6 +13,7 @@
 
 #include "autoplay/Autoplayer.h"
 #include "flow/EventTrace.h"
+#include "flow/PreferenceManager.h"
 #include "platform/Log.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/HeadlessApp.h"
@@ -186,8 +187,8 @@ TEST(AutoplayRecording, TwoRunsInOneProcessAreTheSameRunAndPressesLandInTheirFra
         auto watch = std::make_shared<PressWatch>(autoplayer);
         SpringWatch::frames.clear();
         AppOptions options;
-        options.headless = true;
         options.dataDir = (dir / ("data" + std::to_string(i))).string();
+        PreferenceManager::ConnectStartUp();  // --level is stored as the game stores it
         options.level = 2;
         options.seed = 9;
         options.timeLimit = 300.0;

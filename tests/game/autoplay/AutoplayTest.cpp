@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "autoplay/Autoplayer.h"
+#include "flow/PreferenceManager.h"
 #include "platform/Log.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/HeadlessApp.h"
@@ -41,9 +42,9 @@ Played Play(const std::string& policy, int level, double seconds, int levelsToPl
     settings.levelsToPlay = levelsToPlay;
     auto autoplayer = std::make_shared<Autoplayer>(settings);
     AppOptions options;
-    options.headless = true;
     options.assetDir = levels.assets().string();
     options.dataDir = (dir / "data").string();
+    PreferenceManager::ConnectStartUp();  // --level is stored as the game stores it
     options.level = level;
     options.seed = seed;
     options.timeLimit = seconds;

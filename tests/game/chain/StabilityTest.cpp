@@ -12,6 +12,7 @@
 #include "platform/scenes/Reflection.h"
 #include "platform/spline/SplineFollower.h"
 #include "support/ChainFixture.h"
+#include "support/RigLoop.h"
 
 namespace {
 // The rig level on a closed loop whose first straight is the S-bend, with 30 balls and no end.
@@ -20,24 +21,11 @@ std::string LoopingRig() {
     std::stringstream text;
     text << in.rdbuf();
     Json scene = Json::parse(text.str());
-    auto& objects = scene["objects"];
-    objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                 [](const Json& o) { return o.value("name", "") == "EndTrigger"; }),
-                  objects.end());
-    for (Json& object : objects) {
-        if (object.value("name", "") == "Track") {
-            Json& path = object["components"][0];
-            // Starts on the straight where the rig's chain and first ball stand.
-            path["points"] = Json::parse(R"([[0,0,0],[0,0,30],[0,0,40],[10,0,55],[0,0,70],[-10,0,85],[0,0,100],
-                [0,0,130],[20,0,160],[50,0,160],[70,0,130],[70,0,-20],[50,0,-50],[20,0,-50],[0,0,-20]])");
-            path["closed"] = true;
-        }
+    LoopTheRig(scene);
+    for (Json& object : scene["objects"])
         if (object.value("name", "") == "Chain")
-            for (Json& c : object["components"]) {
+            for (Json& c : object["components"])
                 if (c["type"] == "GameController") c["_startingBallCount"] = 29;
-                if (c["type"] == "SplineFollower") c["startPercent"] = 0.0;
-            }
-    }
     return scene.dump();
 }
 

@@ -86,7 +86,6 @@ hold 14.0 15.0        # level 3 again, held: won
 tap 17.0 270 245      # next level: level 4
 )";
     AppOptions options;
-    options.headless = true;
     options.assetDir = assets.string();
     options.dataDir = (dir / "data").string();
     options.traceFile = (dir / "trace.jsonl").string();

@@ -135,3 +135,14 @@ TEST_F(BallCounterOnTheRig, TheEndZoneFreezesTheTallyOfTheRun) {
     EXPECT_FLOAT_EQ(counter->KeptShare(), 0.75f);
     EXPECT_EQ(Vibration::Count(), buzzes);
 }
+
+// A chain that runs empty ends the level without the end zone: the counter makes way for the
+// lose panel.
+TEST_F(BallCounterOnTheRig, AnEmptiedChainHidesTheCounterForTheLosePanel) {
+    Pop(8);
+    chain.game.Frames(2);
+    EXPECT_EQ(chain.game.events.Count("OnLose"), 1);
+    EXPECT_FALSE(chain.Find(kRoot + "/Display")->activeSelf());
+    EXPECT_EQ(counter->lost(), 8);
+    EXPECT_FLOAT_EQ(counter->KeptShare(), 0.0f);
+}

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramRun.h"
+#include "flow/PreferenceManager.h"
 #include "platform/app/AppOptions.h"
 #include "platform/desktop/DesktopApp.h"
 #include "support/ScriptedLevelEnd.h"
@@ -101,6 +102,7 @@ TEST(PanelScreenshotChild, Run) {
     options.screenshot = std::getenv("PANEL_SHOT");
     options.frameLimit = std::atol(std::getenv("PANEL_FRAMES"));
     options.seed = 7;
+    PreferenceManager::ConnectStartUp();  // --level is stored as the game stores it
     options.level = 7;
     options.quiet = true;
     const std::string size = std::getenv("PANEL_SIZE");
@@ -151,6 +153,52 @@ TEST(PanelScreenshot, WinPanelAtItsPlaceWithScoreAndButton) {
     EXPECT_EQ(Family(At(image, 270, 360)), 'o') << "the middle star";
     EXPECT_EQ(Family(At(image, 130, 715)), 'g') << "next-level button, faded in";
     EXPECT_GT(WhitePixels(image, 150, 695, 390, 735), 400) << "its label";
+}
+
+// A ball lost while playing: the counter below the bar shows seven, with the red "−1" beside
+// it; three left turn it red.
+TEST(PanelScreenshot, BallCounterCountsAndPopsALoss) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
+    TempDir dir;
+    const Image image = Photograph("ui-ball-lost", dir, {{"_after", 60.0}, {"_pop", 1}, {"_popAt", 1.5}}, 100);
+    ASSERT_EQ(image.width, 540);
+    EXPECT_TRUE(White(At(image, 300, 226))) << "counter pill below the bar";
+    EXPECT_EQ(Family(At(image, 231, 214)), 'b') << "the blue ball on the pill";
+    EXPECT_GT(DarkPixels(image, 265, 190, 320, 232), 60) << "the count";
+    int red = 0;
+    for (int y = 185; y < 240; ++y)
+        for (int x = 335; x < 400; ++x) red += Family(At(image, x, y)) == 'r';
+    EXPECT_GT(red, 80) << "the red -1 beside it";
+
+    TempDir few;
+    const Image warning =
+        Photograph("ui-ball-counter-warning", few, {{"_after", 60.0}, {"_pop", 5}, {"_popAt", 1.0}}, 140);
+    int redCount = 0;
+    for (int y = 190; y < 232; ++y)
+        for (int x = 265; x < 320; ++x) redCount += Family(At(warning, x, y)) == 'r';
+    EXPECT_GT(redCount, 40) << "three left: the count in red";
+}
+
+// The stars tell a great run from a poor one: three gold stars for a chain that kept its
+// balls, one gold and two empty for one that lost most of them.
+TEST(PanelScreenshot, WinPanelStarsFollowTheRun) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
+    struct Case {
+        const char* name;
+        int pop;
+        char left, middle, right;  // hue family at each star's centre: 'o' gold, '-' empty
+    };
+    const Case cases[] = {{"ui-win-great", 0, 'o', 'o', 'o'}, {"ui-win-poor", 6, 'o', '-', '-'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const Image image =
+            Photograph(c.name, dir, {{"_after", 1.0}, {"_outcome", "Win"}, {"_score", 42}, {"_pop", c.pop}}, 300);
+        EXPECT_EQ(Family(At(image, 160, 392)), c.left);
+        EXPECT_EQ(Family(At(image, 270, 372)), c.middle);
+        EXPECT_EQ(Family(At(image, 380, 392)), c.right);
+        EXPECT_GT(DarkPixels(image, 180, 470, 360, 500), 150) << "the message";
+    }
 }
 
 // Lost: the card with its red ribbon and cross, and the try-again button below.

@@ -52,6 +52,42 @@ TEST(Random, ASeedReplaysTheSameDrawsAndIntegerRangesExcludeTheirTop) {
 }
 
 // A second damaged store must not replace the first one set aside.
+// Damage the plain parser took for a store: text after a NUL character, and a file far longer
+// than any store (refused before it is read).
+TEST(PlayerPrefs, ATextWithANulOrPastTheSizeCapIsSetAside) {
+    for (const std::string& damaged : {std::string("{\"CurrentLevel\": 3}\0garbage", 25),
+                                       "{\"CurrentLevel\": 3, \"pad\": \"" + std::string(2 << 20, ' ') + "\"}"}) {
+        TempDir dir;
+        Files::WriteAtomically(dir / "prefs.json", damaged);
+        LogCapture log;
+        Application::SetPersistentDataPath(dir.path());
+        EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel", 1), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "unreadable"), 1) << log.Text().substr(0, 400);
+        EXPECT_EQ(Files::ReadAll(dir / "prefs.json.damaged"), damaged);
+    }
+}
+
+// A level number that is no integer was read silently as level 1: now it is said, the file is
+// kept aside as it was, and the store is written again with the values that are sound.
+TEST(PlayerPrefs, AValueOfTheWrongTypeIsDamageNotSilence) {
+    for (const char* value : {"\"5\"", "3.7", "true", "null", "[5]", "18446744073709551616"}) {
+        SCOPED_TRACE(value);
+        TempDir dir;
+        const std::string stored = std::string(R"({"Muted": 1, "CurrentLevel": )") + value + "}";
+        Files::WriteAtomically(dir / "prefs.json", stored);
+        LogCapture log;
+        Application::SetPersistentDataPath(dir.path());
+        EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel", 1), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel", 1), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, std::string("'CurrentLevel' holds ")), 1) << log.Text();
+        EXPECT_EQ(Files::ReadAll(dir / "prefs.json.damaged"), stored);
+        PlayerPrefs::Save();
+        PlayerPrefs::Reload();
+        EXPECT_EQ(PlayerPrefs::GetInt("Muted", 0), 1) << "the sound values are kept";
+        EXPECT_FALSE(PlayerPrefs::HasKey("CurrentLevel"));
+    }
+}
+
 TEST(PlayerPrefs, EveryDamagedStoreIsKeptUnderANameOfItsOwn) {
     TempDir dir;
     LogCapture log;

@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Pause.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/GameObject.h"
 #include "platform/render/Material.h"
@@ -45,6 +46,9 @@ TEST_F(Tweens, EveryKindRunsFromItsValueAtTheStartToItsEndInGameTime) {
          [](GameObject& o, Material&) { return o.transform().position().x; }, 10},
         {"world y", [](GameObject& o, Material&) { return Tween::MoveY(o.transform(), 10, 1); },
          [](GameObject& o, Material&) { return o.transform().position().y; }, 10},
+        {"local position",
+         [](GameObject& o, Material&) { return Tween::MoveLocal(o.transform(), glm::vec3(0, 0, 10), 1); },
+         [](GameObject& o, Material&) { return o.transform().localPosition().z; }, 10},
         {"uniform scale", [](GameObject& o, Material&) { return Tween::Scale(o.transform(), 10.0f, 1); },
          [](GameObject& o, Material&) { return o.transform().localScale().z; }, 10},
         {"material colour", [](GameObject&, Material& m) { return Tween::MaterialColor(m, Color(1, 0, 0, 1), 1); },
@@ -263,6 +267,52 @@ TEST_F(Tweens, PunchShakesAboutTheStartAndEndsExactlyOnIt) {
         if (c.elasticity > 0.5f) {
             EXPECT_LT(lowest, 0.5f) << "elastic swings go back past the start";
         }
+    }
+}
+
+// A position punch shakes as a scale punch does and lands exactly where it started.
+TEST_F(Tweens, APositionPunchShakesAboutTheStartAndLandsOnIt) {
+    Transform& t = NewTransform();
+    t.setLocalPosition({3, 4, 5});
+    float highest = 3.0f, lowest = 3.0f;
+    Tween::PunchPosition(t, glm::vec3(2, 0, 0), 0.5f, 6);
+    for (int i = 0; i < 50; ++i) {
+        Frames(1, 0.01);
+        highest = std::max(highest, t.localPosition().x);
+        lowest = std::min(lowest, t.localPosition().x);
+        EXPECT_EQ(t.localPosition().y, 4.0f);
+    }
+    Frames(2, 0.01);
+    EXPECT_EQ(t.localPosition(), glm::vec3(3, 4, 5));
+    EXPECT_GT(highest, 4.5f);
+    EXPECT_LT(lowest, 2.0f);
+}
+
+// While the time scale is 0 only the unscaled tweens run; a pause stops them too.
+TEST_F(Tweens, UnscaledTweensRunThroughAFreezeButNotThroughAPause) {
+    struct Case {
+        const char* what;
+        float timeScale;
+        bool paused;
+        bool unscaledMoves, scaledMoves;
+    };
+    const Case cases[] = {
+        {"running", 1.0f, false, true, true},
+        {"frozen", 0.0f, false, true, false},
+        {"paused", 1.0f, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        Transform& real = NewTransform("Real");
+        Transform& game = NewTransform("Game");
+        Tween::MoveX(real, 10, 1).SetUnscaled().SetEase(Ease::Linear);
+        Tween::MoveX(game, 10, 1).SetEase(Ease::Linear);
+        Time::setTimeScale(c.timeScale);
+        Pause::Set(PauseReason::Menu, c.paused);
+        Frames(5);
+        EXPECT_EQ(real.position().x > 1.0f, c.unscaledMoves) << real.position().x;
+        EXPECT_EQ(game.position().x > 1.0f, c.scaledMoves) << game.position().x;
     }
 }
 

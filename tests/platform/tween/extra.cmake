@@ -1,1 +1,1 @@
-target_sources(test_platform_tween PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/template/flow/CountingAllocator.cpp)
+target_sources(test_platform PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/template/flow/CountingAllocator.cpp)

@@ -90,7 +90,7 @@ TEST_F(SaveCrash, KilledSavesLeaveTheOldOrTheNewValue) {
     }
     RecordProperty("saves finished", stored);
     RecordProperty("rounds ending before a save finished", killedMidSave);
-    // A save cut short may leave its plain temporary file and its unfinished replacement; the
-    // next save takes both over, so kills never pile up files.
-    EXPECT_LE(DataFiles().size(), 3u);
+    // No plain file is ever written; a save cut short at most leaves its unfinished encrypted
+    // replacement, which the next save removes, so kills never pile up files.
+    EXPECT_LE(DataFiles().size(), 2u);
 }

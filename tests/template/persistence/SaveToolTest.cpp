@@ -179,3 +179,52 @@ TEST_F(SaveTool, DecryptNeverDestroysItsOutput) {
         EXPECT_EQ(StoredValue("Coins"), 42);
     }
 }
+
+// OUT is replaced only when it is a regular file or absent: a link, wherever it leads, is left
+// as it was with the file behind it, and - writes to standard output.
+TEST_F(SaveTool, EncryptAndDecryptNeverReplaceALink) {
+    Files::WriteAtomically(assets / "theirs", "keep");
+    Files::WriteAtomically(assets / "plain", "abcd");
+    fs::create_symlink(assets / "theirs", assets / "link");
+    fs::create_symlink(assets / "nowhere", assets / "dangling");
+    for (const char* command : {"decrypt", "encrypt"}) {
+        const fs::path in = std::string(command) == "decrypt" ? StoredFile("Coins") : assets / "plain";
+        for (const char* out : {"link", "dangling"}) {
+            SCOPED_TRACE(std::string(command) + " to " + out);
+            Result run = Tool(std::string(command) + " " + Quote(in) + " " + Quote(assets / out));
+            EXPECT_EQ(run.status, 2) << run.out;
+            EXPECT_TRUE(Has(run.out, "a link, not a regular file")) << run.out;
+            EXPECT_TRUE(fs::is_symlink(assets / out));
+        }
+    }
+    EXPECT_EQ(Files::ReadAll(assets / "theirs"), "keep");
+    EXPECT_FALSE(fs::exists(assets / "nowhere"));
+
+    Result toOutput = Tool("decrypt " + Quote(StoredFile("Coins")) + " -");
+    EXPECT_EQ(toOutput.status, 0);
+    EXPECT_EQ(toOutput.out, std::string("\x2a\0\0\0", 4));
+    EXPECT_EQ(RunCommand("BALLCHAIN_ASSETS=" + Quote(assets.path()) + " " BALLCHAIN_SAVE_TOOL " encrypt " +
+                         Quote(assets / "plain") + " - > " + Quote(assets / "sealed") +
+                         " && " BALLCHAIN_SAVE_TOOL " decrypt " + Quote(assets / "sealed") + " -")
+                  .output,
+              "abcd");
+}
+
+// Any file the user names is judged as a save, whatever its name or size; only the names the
+// game gives its other files are "not a save file".
+TEST_F(SaveTool, VerifyJudgesADamagedCopyUnderAnyNameAsDamaged) {
+    std::string bytes = Files::ReadAll(StoredFile("Coins"));
+    const std::string truncated = bytes.substr(0, 90);
+    bytes[60] ^= 1;
+    for (const char* name : {"trunccopy", "my save.bak", "out.enc"}) {
+        Files::WriteAtomically(assets / name, truncated);
+        Result verify = Tool("verify " + Quote(assets / name));
+        EXPECT_EQ(verify.status, 1) << name << "\n" << verify.out;
+    }
+    Files::WriteAtomically(assets / (StoredFile("Coins").filename().string() + ".big"), bytes + std::string(32, 'x'));
+    EXPECT_EQ(Tool("verify " + Quote(assets / (StoredFile("Coins").filename().string() + ".big"))).status, 1);
+    Files::WriteAtomically(data / "analytics.jsonl", "{\"call\":\"initialize\"}\n");
+    Result analytics = Tool("verify " + Quote(data / "analytics.jsonl"));
+    EXPECT_EQ(analytics.status, 0);
+    EXPECT_TRUE(Has(analytics.out, "not a save file (the analytics log)")) << analytics.out;
+}

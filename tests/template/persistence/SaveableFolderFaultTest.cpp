@@ -27,22 +27,23 @@ const std::string kCoins = R"("minimum": 0, "maximum": 100, "amount": 3)";
 // returned object undoes it when released.
 struct Fault {
     const char* name;
+    bool savesWork;  // whether saves can be written with the fault in place
     std::function<std::string(const fs::path& folder, const fs::path& stored, std::shared_ptr<void>& undo)> apply;
 };
 
 fs::path TemporaryOf(const fs::path& stored) { return stored.parent_path() / ("temp" + stored.filename().string()); }
 
 const Fault kAroundAGoodSave[] = {
-    {"TemporaryPathIsAFolder",
+    {"TemporaryPathIsAFolder", true,
      [](const fs::path&, const fs::path& stored, std::shared_ptr<void>&) {
          fs::create_directory(TemporaryOf(stored));
          return std::string();
      }},
-    {"TemporaryPathIsAFifo",
+    {"TemporaryPathIsAFifo", true,
      [](const fs::path&, const fs::path& stored, std::shared_ptr<void>&) {
          return ::mkfifo(TemporaryOf(stored).c_str(), 0600) == 0 ? std::string() : std::string("mkfifo refused");
      }},
-    {"ReadOnlyFolder",
+    {"ReadOnlyFolder", false,
      [](const fs::path& folder, const fs::path&, std::shared_ptr<void>& undo) {
          auto readOnly = std::make_shared<ReadOnlyFolder>(folder);
          undo = readOnly;
@@ -59,7 +60,9 @@ void Undo(const fs::path& stored, std::shared_ptr<void>& undo) {
 
 class SaveableAroundAGoodSave : public SaveableFixture, public testing::WithParamInterface<Fault> {};
 
-TEST_P(SaveableAroundAGoodSave, KeepsTheSaveWarnsOnceAndPlaysOn) {
+// The save is decrypted into memory, so nothing in the folder has to be writable to load it:
+// the stored value is played with, and only the saves (when they cannot be written) warn.
+TEST_P(SaveableAroundAGoodSave, LoadsTheSaveWarnsOnceAndPlaysOn) {
     WriteAssetFile("Coins", kCoins, "Resource");
     Asset<Resource>("Coins").SetAmount(42);
     const fs::path stored = StoredFile("Coins");
@@ -67,21 +70,24 @@ TEST_P(SaveableAroundAGoodSave, KeepsTheSaveWarnsOnceAndPlaysOn) {
 
     std::shared_ptr<void> undo;
     if (std::string refusal = GetParam().apply(data.path(), stored, undo); !refusal.empty()) GTEST_SKIP() << refusal;
+    const auto temporaryType = fs::symlink_status(TemporaryOf(stored)).type();
     LogCapture log;
     NextRun();
     Resource& coins = Asset<Resource>("Coins");
-    EXPECT_EQ(coins.Amount(), 3) << "the save cannot be read this run";
+    EXPECT_EQ(coins.Amount(), 42) << log.Text();
     coins.SetAmount(5);
     coins.SetAmount(6);
     EXPECT_EQ(coins.Amount(), 6) << "the game plays on";
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Coins"), 2) << "one for the load, one for all the saves\n" << log.Text();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Coins"), GetParam().savesWork ? 0 : 1) << log.Text();
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
-    EXPECT_EQ(Files::ReadAll(stored), saved) << "the good save is neither deleted nor overwritten";
+    EXPECT_EQ(fs::symlink_status(TemporaryOf(stored)).type(), temporaryType) << "only a regular file is removed";
+    if (!GetParam().savesWork) {
+        EXPECT_EQ(Files::ReadAll(stored), saved) << "the good save is neither deleted nor overwritten";
+    }
 
     Undo(stored, undo);
     NextRun();
-    EXPECT_EQ(Asset<Resource>("Coins").Amount(), 42);
-    EXPECT_FALSE(Files::Exists(TemporaryOf(stored))) << "no plain copy is left behind";
+    EXPECT_EQ(Asset<Resource>("Coins").Amount(), GetParam().savesWork ? 6 : 42);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveableAroundAGoodSave, testing::ValuesIn(kAroundAGoodSave),
@@ -89,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SaveableAroundAGoodSave, testing::ValuesIn(kAro
 
 using SaveableFolderFaults = SaveableFixture;
 
-// A full disk refuses the plain temporary file of the load, and every save after it.
+// A full disk refuses every save, but not the load.
 TEST_F(SaveableFolderFaults, AFullDiskKeepsTheSave) {
     SmallDisk disk;
     if (!disk.mounted()) GTEST_SKIP() << disk.refusal();
@@ -103,9 +109,9 @@ TEST_F(SaveableFolderFaults, AFullDiskKeepsTheSave) {
     LogCapture log;
     NextRun();
     Resource& coins = Asset<Resource>("Coins");
-    EXPECT_EQ(coins.Amount(), 3);
+    EXPECT_EQ(coins.Amount(), 42) << "loading needs no room on the disk";
     coins.SetAmount(5);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Coins"), 2) << log.Text();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Coins"), 1) << log.Text();
     EXPECT_EQ(Files::ReadAll(stored), saved);
 
     disk.Free();

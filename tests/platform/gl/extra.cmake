@@ -1,1 +1,0 @@
-target_link_libraries(test_platform_gl PRIVATE ballchain_gl)
