@@ -115,7 +115,9 @@ bool SceneFade::KeepShownFrame(const FrameTargets& targets) {
 }
 
 void SceneFade::BeginFrame(FrameTargets& targets, long sceneLoads, double now) {
-    const bool sameSize = targets.width() == width_ && targets.height() == height_;
+    // Buffers made again (a new size, or the scene drawn at another scale) hold no old frame.
+    const bool sameSize = targets.width() == width_ && targets.height() == height_ &&
+                          targets.sceneWidth() == sceneWidth_ && targets.sceneHeight() == sceneHeight_;
     const bool cut = sceneLoads != sceneLoads_;
     const bool hadFrame = sceneLoads_ >= 0 && width_ > 0;
     sceneLoads_ = sceneLoads;
@@ -125,6 +127,8 @@ void SceneFade::BeginFrame(FrameTargets& targets, long sceneLoads, double now) {
     }
     width_ = targets.width();
     height_ = targets.height();
+    sceneWidth_ = targets.sceneWidth();
+    sceneHeight_ = targets.sceneHeight();
     if (!sameSize) fading_ = false;  // the kept image no longer fits the frame
 }
 
@@ -135,8 +139,9 @@ void SceneFade::EndFrame(const FrameTargets& targets, double now) {
         fading_ = false;
         return;
     }
+    // Over the interface, in the framebuffer it was drawn into (the full-resolution one, also
+    // when the scene was drawn smaller).
     OverlayState saved;
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.drawTarget());
     glViewport(0, 0, targets.width(), targets.height());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

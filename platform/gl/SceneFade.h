@@ -29,14 +29,15 @@ public:
     /// change of `sceneLoads` (Engine::sceneLoads) keeps a copy of that image and starts the fade
     /// at `now` (real seconds). No fade follows the first scene, or a frame whose size changed.
     void BeginFrame(FrameTargets& targets, long sceneLoads, double now);
-    /// After drawing the frame: lays the kept image over it with its opacity at `now`.
+    /// After drawing the frame's interface: lays the kept image over it, in the framebuffer the
+    /// interface was drawn into, with its opacity at `now`.
     void EndFrame(const FrameTargets& targets, double now);
 
 private:
     bool Ready();
     bool KeepShownFrame(const FrameTargets& targets);
     long sceneLoads_ = -1;
-    int width_ = 0, height_ = 0;  // of the last frame drawn
+    int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0;  // of the last frame drawn
     double startedAt_ = 0.0;
     bool fading_ = false;
     GLuint texture_ = 0, framebuffer_ = 0, emptyVao_ = 0;
