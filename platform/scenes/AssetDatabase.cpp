@@ -97,17 +97,22 @@ bool InsideAssetFolder(const std::string& relative) {
     return !relative.empty() && path.is_relative() && !path.empty() && *path.begin() != "..";
 }
 
-// Where a file of the asset folder leads when a link on its way points outside the folder;
-// nothing when it stays inside. Links within the folder, and a folder that is itself a link, are
-// the designer's business; a scene that is really some other folder's file is not the game's.
+// Where a file of the asset folder leads when it is itself a link to a file outside the folder;
+// nothing when it is no link or stays inside. Only the file's own link is judged: a folder on
+// the way that is a link (the asset folder itself, or a data/ or templates/ folder shared with
+// another asset folder) is the designer's layout; a scene that is really some other folder's
+// file is not the game's.
 std::optional<fs::path> LeadsOutside(const fs::path& file) {
     std::error_code ec;
-    const fs::path root = fs::weakly_canonical(AssetDatabase::Root(), ec);
-    if (ec) return std::nullopt;
+    if (!fs::is_symlink(file, ec)) return std::nullopt;
     const fs::path real = fs::weakly_canonical(file, ec);
     if (ec) return std::nullopt;
-    const fs::path inside = real.lexically_relative(root);
-    if (!inside.empty() && *inside.begin() != "..") return std::nullopt;
+    for (const fs::path& base : {AssetDatabase::Root(), file.parent_path()}) {
+        const fs::path folder = fs::weakly_canonical(base, ec);
+        if (ec) continue;
+        const fs::path inside = real.lexically_relative(folder);
+        if (!inside.empty() && *inside.begin() != "..") return std::nullopt;
+    }
     return real;
 }
 

@@ -18,12 +18,13 @@ std::vector<std::string> GameBuildLists() {
 }
 }  // namespace
 
-std::string GameBuildListProblem() {
+std::string GameBuildListProblem(bool startingGame) {
     // A list without a level scene is a list the engine can play, but the game stops at its
     // loading scene: it has no level to choose.
     std::vector<std::string> scenes;
     std::string error;
     if (!AssetDatabase::ReadBuildList(kGameList, scenes, error) || scenes.size() > kScenesBeforeLevels) return {};
+    if (startingGame && scenes.size() == 1) return {};
     return std::string(kGameList) + ": " + std::to_string(scenes.size()) +
            " scene(s); the game needs the logo, the loading scene and at least one level scene";
 }

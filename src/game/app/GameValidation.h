@@ -9,5 +9,6 @@ std::vector<std::string> ValidateGameAssets();
 
 /// What the game's build list (build.json of the asset folder in use) lacks for the game to get
 /// past its loading scene, or "" when it holds a level scene or cannot be read (the start-up
-/// then says why).
-std::string GameBuildListProblem();
+/// then says why). `startingGame`: a list of one scene is that scene played on its own (a scene
+/// rig, a screenshot of one scene), which a start lets through; --validate still names it.
+std::string GameBuildListProblem(bool startingGame = false);

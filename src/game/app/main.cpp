@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         if (command.options.assetDir) AssetDatabase::SetRoot(*command.options.assetDir);
         std::string refused;
         const std::string problem =
-            AssetDatabase::CheckFolder(command.options.buildList, refused) ? GameBuildListProblem() : "";
+            AssetDatabase::CheckFolder(command.options.buildList, refused) ? GameBuildListProblem(true) : "";
         if (!problem.empty()) {
             std::fprintf(stderr, "ballchain: %s\n", problem.c_str());
             return 1;
