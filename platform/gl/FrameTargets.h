@@ -38,6 +38,9 @@ public:
     /// full-resolution buffer. Leaves the framebuffer the interface is drawn into bound, with a
     /// viewport of the whole frame.
     void FinishScene();
+    /// The single-sample framebuffer that holds the image shown last, until the next frame is
+    /// drawn into it (a read framebuffer for copies; full resolution).
+    GLuint shownFramebuffer() const { return ShownFbo(); }
     /// Resolves the multisampled image (if any) and copies it to the window's framebuffer.
     void Present(int windowWidth, int windowHeight);
     /// Reads the shown image, rows from the top (RGBA, 8 bits each).
