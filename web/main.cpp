@@ -92,19 +92,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ballchain_decrypt_file(const char* encrypted
     }
 }
 
-// The playable ad's container tells whether the ad can be seen: while it cannot, no game time
-// passes and no sound plays.
+// Whether the playable ad's game can be seen: not while its container hides the ad, nor under
+// the end card (where the level's own panel would move on to the next level). While it
+// cannot, no game time passes.
 extern "C" EMSCRIPTEN_KEEPALIVE void ballchain_set_viewable(int viewable) {
     Pause::Set(PauseReason::NotViewable, viewable == 0);
 }
 
-// The end card holds the game as a menu does while it shows: the level's own panel under it
-// takes no tap and moves on to no other level.
-extern "C" EMSCRIPTEN_KEEPALIVE void ballchain_end_card(int shown) { Pause::Set(PauseReason::Menu, shown != 0); }
-
 // The end card's Retry: level 1 again, through the loading scene, as at the start.
 extern "C" EMSCRIPTEN_KEEPALIVE void ballchain_retry() {
-    Pause::Set(PauseReason::Menu, false);
     PreferenceManager::SetCurrentLevel(1);
     SceneManager::LoadScene(1);
 }
