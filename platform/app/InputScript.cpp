@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "platform/files/FileReader.h"
@@ -52,17 +55,33 @@ public:
         if (AtEnd()) return false;
         const std::string& word = words_[next_];
         last_ = word;
-        T value{};
-        const auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (problem != std::errc() || end != word.data() + word.size()) return false;
-        if constexpr (std::is_floating_point_v<T>)
-            if (!std::isfinite(value)) return false;
-        out = value;
+        if (!Parse(word, out)) return false;
         ++next_;
         return true;
     }
 
 private:
+    template <class T>
+    static bool Parse(const std::string& word, T& out) {
+        const char* const last = word.data() + word.size();
+        if constexpr (std::is_floating_point_v<T>) {
+            // strtod, as the browser build's library has no from_chars for floating point.
+            char* end = nullptr;
+            errno = 0;
+            const double value = std::strtod(word.c_str(), &end);
+            if (end != last || errno == ERANGE || !std::isfinite(value)) return false;
+            if (std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+            out = static_cast<T>(value);
+            return true;
+        } else {
+            T value{};
+            const auto [end, problem] = std::from_chars(word.data(), last, value);
+            if (problem != std::errc() || end != last) return false;
+            out = value;
+            return true;
+        }
+    }
+
     std::vector<std::string> words_;
     std::size_t next_ = 0;
     std::string last_;

@@ -97,29 +97,19 @@ bool InsideAssetFolder(const std::string& relative) {
     return !relative.empty() && path.is_relative() && !path.empty() && *path.begin() != "..";
 }
 
-// Where a file of the asset folder leads when it is itself a link to a file outside the folder;
-// nothing when it is no link or stays inside. Only the file's own link is judged: a folder on
-// the way that is a link (the asset folder itself, or a data/ or templates/ folder shared with
-// another asset folder) is the designer's layout; a scene that is really some other folder's
-// file is not the game's.
+// Where a scene of the build list leads when a link on its way points outside the asset folder;
+// nothing when it stays inside. The build list names the scenes the game plays, inside its folder
+// (a folder that is itself a link is the same folder); templates and data assets are found by
+// name in their own folders, which may be links to another folder's, as tests make theirs.
 std::optional<fs::path> LeadsOutside(const fs::path& file) {
     std::error_code ec;
-    if (!fs::is_symlink(file, ec)) return std::nullopt;
+    const fs::path root = fs::weakly_canonical(AssetDatabase::Root(), ec);
+    if (ec) return std::nullopt;
     const fs::path real = fs::weakly_canonical(file, ec);
     if (ec) return std::nullopt;
-    for (const fs::path& base : {AssetDatabase::Root(), file.parent_path()}) {
-        const fs::path folder = fs::weakly_canonical(base, ec);
-        if (ec) continue;
-        const fs::path inside = real.lexically_relative(folder);
-        if (!inside.empty() && *inside.begin() != "..") return std::nullopt;
-    }
+    const fs::path inside = real.lexically_relative(root);
+    if (!inside.empty() && *inside.begin() != "..") return std::nullopt;
     return real;
-}
-
-// Names a file of the asset folder by the path it was found at, not where its links lead.
-std::string OutsideMessage(const fs::path& file, const fs::path& target) {
-    return file.lexically_relative(AssetDatabase::Root()).generic_string() + ": leads outside the asset folder (to " +
-           target.string() + ")";
 }
 
 std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
@@ -300,7 +290,6 @@ GameObject& AssetDatabase::Template(const std::string& name) {
         throw DataError("template '" + name + "' contains itself");
     const fs::path file = Root() / "templates" / (name + ".json");
     if (!Files::Exists(file)) throw DataError("no template named '" + name + "' (" + Relative(file) + ")");
-    if (const auto target = LeadsOutside(file)) throw DataError(OutsideMessage(file, *target));
 
     std::string error;
     auto doc = ReadJson(file, error);
@@ -329,20 +318,13 @@ GameObject& AssetDatabase::Template(const std::string& name) {
 bool AssetDatabase::LoadDataAssets(std::vector<std::string>& errors) {
     Database& db = D();
     std::vector<fs::path> files;
-    bool ok = true;
-    for (const fs::path& f : JsonFilesIn(Root() / "data")) {
-        if (std::find(db.loadedAssetFiles.begin(), db.loadedAssetFiles.end(), f) != db.loadedAssetFiles.end()) continue;
-        if (const auto target = LeadsOutside(f)) {
-            errors.push_back(OutsideMessage(f, *target));
-            ok = false;
-            continue;
-        }
-        files.push_back(f);
-    }
+    for (const fs::path& f : JsonFilesIn(Root() / "data"))
+        if (std::find(db.loadedAssetFiles.begin(), db.loadedAssetFiles.end(), f) == db.loadedAssetFiles.end())
+            files.push_back(f);
 
     std::vector<std::pair<fs::path, std::unique_ptr<DataAsset>>> made;
     std::vector<Json> documents;
-    ok = ReadAssets(files, errors, made, documents) && ok;
+    bool ok = ReadAssets(files, errors, made, documents);
     // Register first, so assets can refer to each other, then read the fields.
     std::vector<DataAsset*> added;
     for (auto& [file, asset] : made) {

@@ -7,8 +7,6 @@
 
 namespace {
 constexpr const char* kGameList = "build.json";
-// The logo (0), the loading scene (1) and the level scenes after them.
-constexpr std::size_t kScenesBeforeLevels = 2;
 
 // The game's list, and the template's demonstration scenes when the asset folder has them.
 std::vector<std::string> GameBuildLists() {
@@ -18,20 +16,8 @@ std::vector<std::string> GameBuildLists() {
 }
 }  // namespace
 
-std::string GameBuildListProblem(bool startingGame) {
-    // A list without a level scene is a list the engine can play, but the game stops at its
-    // loading scene: it has no level to choose.
-    std::vector<std::string> scenes;
-    std::string error;
-    if (!AssetDatabase::ReadBuildList(kGameList, scenes, error) || scenes.size() > kScenesBeforeLevels) return {};
-    if (startingGame && scenes.size() == 1) return {};
-    return std::string(kGameList) + ": " + std::to_string(scenes.size()) +
-           " scene(s); the game needs the logo, the loading scene and at least one level scene";
-}
-
 std::vector<std::string> ValidateGameAssets() {
     std::vector<std::string> problems = AssetDatabase::ValidateAll(GameBuildLists());
-    if (std::string problem = GameBuildListProblem(); !problem.empty()) problems.push_back(std::move(problem));
     std::vector<std::string> scenes;
     std::string error;
     if (std::filesystem::exists(AssetDatabase::Root() / DemoList::kFile) &&

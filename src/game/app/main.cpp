@@ -126,18 +126,6 @@ int main(int argc, char** argv) {
     }
     if (command.demo)
         if (const std::optional<int> exitCode = ChooseDemo(*command.demo, command.options)) return *exitCode;
-    if (command.options.buildList == "build.json") {
-        // Found before the run starts: without a level scene it would stand at loading for good.
-        // A folder the engine refuses is for the start-up to name.
-        if (command.options.assetDir) AssetDatabase::SetRoot(*command.options.assetDir);
-        std::string refused;
-        const std::string problem =
-            AssetDatabase::CheckFolder(command.options.buildList, refused) ? GameBuildListProblem(true) : "";
-        if (!problem.empty()) {
-            std::fprintf(stderr, "ballchain: %s\n", problem.c_str());
-            return 1;
-        }
-    }
     std::shared_ptr<Autoplayer> autoplayer;
     if (command.autoplay) autoplayer = StartAutoplay(command, command.options);
     int exitCode = 1;

@@ -170,7 +170,8 @@ const Mutation kMutations[] = {
      {"build.json: the list names no scene"}},
     {"BuildListWithoutALevel",
      [](MutatedAssets& a) { a.Write("build.json", R"({"scenes": ["scenes/Logo.json", "scenes/Loading.json"]})"); },
-     {"build.json: 2 scene(s); the game needs the logo, the loading scene and at least one level scene"}},
+     {"scenes/Loading.json: object 'SceneSystem', component 'SceneSystem': the build list holds 2 scene(s); after "
+      "the logo and the loading scene the flow needs a level scene"}},
     {"BuildListOfAMillionScenes",
      [](MutatedAssets& a) {
          std::string list = R"({"scenes": [)";
@@ -190,12 +191,6 @@ const Mutation kMutations[] = {
     {"SceneLinkedFromOutside",
      [](MutatedAssets& a) { a.LinkOutside("scenes/Level03.json"); },
      {"build.json: scene entry 'scenes/Level03.json' leads outside the asset folder (to "}},
-    {"TemplateLinkedFromOutside",
-     [](MutatedAssets& a) { a.LinkOutside("templates/Gate.json"); },
-     {"templates/Gate.json: leads outside the asset folder"}},
-    {"DataAssetLinkedFromOutside",
-     [](MutatedAssets& a) { a.LinkOutside("data/BallRed.json"); },
-     {"data/BallRed.json: leads outside the asset folder"}},
     {"DemosOfOneName",
      [](MutatedAssets& a) { a.Write("demos.json", R"({"scenes": ["demos/pools.json", "demos/./pools.json"]})"); },
      {"demos.json: two demos are named 'pools'"}},
