@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
 #include <map>
 #include <set>
 #include <typeindex>
@@ -92,11 +91,25 @@ std::string Relative(const fs::path& path) {
     return (ec || rel.empty() ? path : rel).generic_string();
 }
 
-// Whether a path from a data file names something inside the asset folder (checked by name: the
-// folder's own links are the designer's business).
+// Whether a path from a data file names something inside the asset folder, by its name.
 bool InsideAssetFolder(const std::string& relative) {
     const fs::path path = fs::path(relative).lexically_normal();
     return !relative.empty() && path.is_relative() && !path.empty() && *path.begin() != "..";
+}
+
+// Where a scene of the build list leads when a link on its way points outside the asset folder;
+// nothing when it stays inside. The build list names the scenes the game plays, inside its folder
+// (a folder that is itself a link is the same folder); templates and data assets are found by
+// name in their own folders, which may be links to another folder's, as tests make theirs.
+std::optional<fs::path> LeadsOutside(const fs::path& file) {
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(AssetDatabase::Root(), ec);
+    if (ec) return std::nullopt;
+    const fs::path real = fs::weakly_canonical(file, ec);
+    if (ec) return std::nullopt;
+    const fs::path inside = real.lexically_relative(root);
+    if (!inside.empty() && *inside.begin() != "..") return std::nullopt;
+    return real;
 }
 
 std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
@@ -221,11 +234,27 @@ bool AssetDatabase::LoadBuildList(std::string& error, const std::string& listFil
 
 bool AssetDatabase::ReadBuildList(const std::string& listFile, std::vector<std::string>& scenePaths,
                                   std::string& error) {
+    // Judged by its size first: a list far past the longest a game has is refused unread.
+    std::error_code ec;
+    if (const std::uintmax_t bytes = fs::file_size(Root() / listFile, ec); !ec && bytes > kMaxBuildListBytes) {
+        error = listFile + ": " + std::to_string(bytes) + " bytes; a build list file holds at most " +
+                std::to_string(kMaxBuildListBytes);
+        return false;
+    }
     auto doc = ReadJson(Root() / listFile, error);
     if (!doc) return false;
     const auto scenes = doc->is_object() ? doc->find("scenes") : doc->end();
     if (!doc->is_object() || scenes == doc->end() || !scenes->is_array()) {
         error = listFile + ": expected {\"scenes\": [\"scenes/Logo.json\", ...]}";
+        return false;
+    }
+    if (scenes->empty()) {
+        error = listFile + ": the list names no scene; the game starts at its first";
+        return false;
+    }
+    if (scenes->size() > kMaxBuildListScenes) {
+        error = listFile + ": " + std::to_string(scenes->size()) + " scenes; a build list holds at most " +
+                std::to_string(kMaxBuildListScenes);
         return false;
     }
     scenePaths.clear();
@@ -237,6 +266,11 @@ bool AssetDatabase::ReadBuildList(const std::string& listFile, std::vector<std::
         const std::string scene = entry.get<std::string>();
         if (!InsideAssetFolder(scene)) {
             error = listFile + ": scene entry '" + scene + "' is outside the asset folder";
+            return false;
+        }
+        if (const auto target = LeadsOutside(Root() / scene)) {
+            error =
+                listFile + ": scene entry '" + scene + "' leads outside the asset folder (to " + target->string() + ")";
             return false;
         }
         scenePaths.push_back(scene);
@@ -329,17 +363,6 @@ DataAsset* AssetDatabase::FindAsset(const std::string& name) {
     return it == assets.end() ? nullptr : it->second.get();
 }
 
-void AssetDatabase::StoredDataReloaded() {
-    for (auto& [name, asset] : D().assets) {
-        if (!asset->isEnabled()) continue;
-        try {
-            asset->OnStoredDataReloaded();
-        } catch (const std::exception& e) {
-            Log::Error("reloading the stored data of asset '" + name + "' failed: " + e.what());
-        }
-    }
-}
-
 DataAsset& AssetDatabase::AddAsset(std::unique_ptr<DataAsset> asset) {
     DataAsset& added = *asset;
     D().assets[asset->name()] = std::move(asset);
@@ -388,8 +411,11 @@ std::vector<std::string> AssetDatabase::ValidateAll(const std::vector<std::strin
             errors.push_back(error);
             continue;
         }
+        // A scene listed twice is checked once: its problems are the same.
+        std::set<std::string> checked;
         for (int i = 0; i < static_cast<int>(BuildList().size()); ++i)
-            for (std::string& problem : ValidateScene(i)) errors.push_back(std::move(problem));
+            if (checked.insert(fs::path(BuildList()[static_cast<std::size_t>(i)]).lexically_normal().string()).second)
+                for (std::string& problem : ValidateScene(i)) errors.push_back(std::move(problem));
     }
     for (const fs::path& file : JsonFilesIn(Root() / "templates")) {
         try {

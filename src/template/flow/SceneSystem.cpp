@@ -45,6 +45,14 @@ int SceneSystem::SceneToLoad() const {
     return 2 + ((level - 1) % levelScenes);
 }
 
+void SceneSystem::Audit(std::vector<std::string>& problems) const {
+    if (sceneType != SceneTypes::Logo && sceneType != SceneTypes::Loading) return;
+    const int scenes = SceneManager::sceneCountInBuildSettings();
+    if (scenes > 2) return;
+    problems.push_back("the build list holds " + std::to_string(scenes) +
+                       " scene(s); after the logo and the loading scene the flow needs a level scene");
+}
+
 int SceneSystem::NextLevel(int level) {
     if (level < std::numeric_limits<int>::max()) return level + 1;
     const bool single = instance && instance->singleSceneGame;

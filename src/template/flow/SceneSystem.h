@@ -31,6 +31,9 @@ public:
     /// `singleSceneGame`) it stays.
     static int NextLevel(int level);
     float LoadingProgress() const { return loadingProgress; }
+    /// The logo and the loading scene lead on to a level scene: in a build list without one after
+    /// them (fewer than 3 scenes) the flow would stop at loading.
+    void Audit(std::vector<std::string>& problems) const override;
 
 protected:
     void Awake() override;
