@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/gl/GlProgram.h"
+#include "platform/gl/Shaders.h"
 
 namespace {
 #if !defined(__EMSCRIPTEN__)
@@ -14,15 +15,6 @@ constexpr bool kDrawPath = true;
 constexpr bool kDrawPath = false;
 #endif
 
-// One triangle that covers the screen, from the vertex number alone.
-constexpr const char* kFullScreenVertex = R"(
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 // The mean of a pixel's samples, as a multisample resolve gives.
 constexpr const char* kResolveFragment = R"(
 uniform sampler2DMS uColor;
@@ -111,8 +103,8 @@ bool FrameTargets::DrawPathReady() {
         auto resolve = std::make_unique<GlProgram>();
         auto present = std::make_unique<GlProgram>();
         std::string error;
-        if (resolve->Build("resolve", kFullScreenVertex, kResolveFragment, error) &&
-            present->Build("present", kFullScreenVertex, kPresentFragment, error)) {
+        if (resolve->Build("resolve", shaders::kFullScreenVertex, kResolveFragment, error) &&
+            present->Build("present", shaders::kFullScreenVertex, kPresentFragment, error)) {
             resolveProgram_ = std::move(resolve);
             presentProgram_ = std::move(present);
             glGenVertexArrays(1, &emptyVao_);

@@ -6,16 +6,9 @@
 #include "platform/Log.h"
 #include "platform/gl/FrameTargets.h"
 #include "platform/gl/GlProgram.h"
+#include "platform/gl/Shaders.h"
 
-// One triangle that covers the screen, from the vertex number alone.
-const char* const SceneFade::kVertexShader = R"(
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
+const char* const SceneFade::kVertexShader = shaders::kFullScreenVertex;
 const char* const SceneFade::kFragmentShader = R"(
 in vec2 vUv;
 uniform sampler2D uFrame;

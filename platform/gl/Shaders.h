@@ -3,6 +3,16 @@
 
 namespace shaders {
 
+// One triangle that covers the screen, from the vertex number alone (full-screen passes).
+inline constexpr const char* kFullScreenVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 // Lit meshes: directional light with a soft wrap, hemisphere ambient, a gentle highlight and
 // rim, a filtered shadow map, and fog towards the horizon colour.
 inline constexpr const char* kMeshVertex = R"(

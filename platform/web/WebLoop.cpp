@@ -153,6 +153,10 @@ EM_BOOL OnContextLost(int, const void*, void* user) {
 EM_BOOL OnContextRestored(int, const void*, void* user) {
     Web& web = *static_cast<Web*>(user);
     emscripten_webgl_make_context_current(web.context);
+    // Errors noted before the loss belong to the objects that went with it; the new renderer's
+    // first check must see its own only.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     if (!StartRenderer(web)) return EM_TRUE;
     ballchain_page_message_hide();
     Log::Info("graphics: the WebGL context is back");
