@@ -7,6 +7,13 @@
 #   bash tools/web.sh serve    serve what is built (PORT=8080 by default; loopback only)
 #   bash tools/web.sh fetch    fetch what the build and the test download (library sources into
 #                              the cache, the npm packages); the steps above fetch when needed
+#   bash tools/web.sh playable [--url URL] [--cta NAME]
+#                              build, then make the playable ad: build/playable/ballchain-playable.html,
+#                              one self-contained file (docs/playable.md); URL is the store address
+#                              (http or https), NAME a container's own call-to-action function
+#   bash tools/web.sh playable-test   build the ad, then play it in headless Chromium with a
+#                              stand-in MRAID container (web/playable/playable.test.mjs);
+#                              playable-test-or-skip packs and tests what is built, or exits 77
 #   build-or-skip, test-or-skip: build, or test what is built, without the network; exit 77 when
 #   the tools or the fetched sources are missing (the test suite runs these)
 # Bullet and mbed TLS are compiled from Debian's source packages of the versions installed for
@@ -18,8 +25,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 repo="$PWD"
 out="$repo/build/web"
 mode="${1:-all}"
-case "$mode" in all | build | test | serve | fetch | build-or-skip | test-or-skip) ;;
-    *) echo "usage: bash tools/web.sh [build|test|serve]" >&2; exit 2 ;; esac
+case "$mode" in all | build | test | serve | fetch | build-or-skip | test-or-skip | playable | playable-test | playable-test-or-skip) ;;
+    *) echo "usage: bash tools/web.sh [build|test|serve|playable [--url URL] [--cta NAME]|playable-test]" >&2; exit 2 ;; esac
+shift || true
 
 say() { printf '[web] %s\n' "$*" >&2; }
 step_start() { step_name="$1"; step_t0=$(date +%s); }
@@ -144,8 +152,34 @@ browser_test() {
     step_end
 }
 
+playable_file="$repo/build/playable/ballchain-playable.html"
+# The ad's options are checked before the build, so that a wrong one costs no build.
+playable() {
+    node web/playable/pack-playable.mjs --check "$@"
+    build
+    node web/playable/pack-playable.mjs "$out" "$playable_file" "$@"
+}
+
+playable_test() {
+    command -v chromium >/dev/null || { echo "chromium is missing: apt-get install chromium" >&2; exit 1; }
+    npm_packages
+    step_start "playable test"
+    BALLCHAIN_PLAYABLE="$playable_file" node --test web/playable/playable.test.mjs
+    step_end
+}
+
 mkdir -p "$out"
 case "$mode" in
+    playable) playable "$@" ;;
+    playable-test) playable; playable_test ;;
+    playable-test-or-skip)
+        # Packs what build-or-skip built (the suite builds it once for both browser tests).
+        skip_without chromium node npm
+        [ -f "$out/ballchain.wasm" ] || { echo "SKIPPED: the browser build is not built (bash tools/web.sh build)"; exit 77; }
+        offline=1
+        npm_packages || { echo "SKIPPED: the npm packages are not fetched (bash tools/web.sh fetch)"; exit 77; }
+        node web/playable/pack-playable.mjs "$out" "$playable_file"
+        playable_test ;;
     all) install_packages; build; serve ;;
     build) build ;;
     test) build; browser_test ;;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,11 +17,14 @@
 #include "autoplay/Autoplayer.h"
 #include "flow/EventTrace.h"
 #include "flow/PreferenceManager.h"
+#include "flow/SceneSystem.h"
 #include "persistence/Encryption.h"
 #include "persistence/SavePassword.h"
 #include "platform/Log.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/TraceFile.h"
+#include "platform/loop/Pause.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/web/WebApp.h"
 #include "platform/web/WebLog.h"
 
@@ -33,6 +37,23 @@ EM_JS(char*, ballchain_query_pairs, (), {
     stringToUTF8(text, copy, size);
     return copy;
 });
+
+// The playable ad's page (web/playable/) sets Module.ballchainPlayable and follows the game
+// through Module.ballchainEvent: the level's start and its end.
+EM_JS(int, ballchain_is_playable, (), { return Module.ballchainPlayable ? 1 : 0; });
+EM_JS(void, ballchain_playable_event, (const char* name), {
+    if (Module.ballchainEvent) Module.ballchainEvent(UTF8ToString(name));
+});
+
+void ReportEvent(const char* name, const nlohmann::json& payload) {
+    if (TraceFile::IsOpen()) TraceFile::Event(name, payload);
+}
+
+void ReportEventToPlayable(const char* name, const nlohmann::json& payload) {
+    ReportEvent(name, payload);
+    const std::string_view event = name;
+    if (event == "OnSceneStart" || event == "OnWin" || event == "OnLose") ballchain_playable_event(name);
+}
 
 std::vector<std::pair<std::string, std::string>> QueryPairs() {
     char* text = ballchain_query_pairs();
@@ -71,6 +92,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ballchain_decrypt_file(const char* encrypted
     }
 }
 
+// The playable ad's container tells whether the ad can be seen: while it cannot, no game time
+// passes and no sound plays.
+extern "C" EMSCRIPTEN_KEEPALIVE void ballchain_set_viewable(int viewable) {
+    Pause::Set(PauseReason::NotViewable, viewable == 0);
+}
+
+// The end card holds the game as a menu does while it shows: the level's own panel under it
+// takes no tap and moves on to no other level.
+extern "C" EMSCRIPTEN_KEEPALIVE void ballchain_end_card(int shown) { Pause::Set(PauseReason::Menu, shown != 0); }
+
+// The end card's Retry: level 1 again, through the loading scene, as at the start.
+extern "C" EMSCRIPTEN_KEEPALIVE void ballchain_retry() {
+    Pause::Set(PauseReason::Menu, false);
+    PreferenceManager::SetCurrentLevel(1);
+    SceneManager::LoadScene(1);
+}
+
 // ?autoplay=POLICY (hold, release, smart, noisy:P): the autoplayer plays through the input, as
 // on the command line, and plays on from level to level.
 void StartAutoplay(const PageOptions& page, AppOptions& options) {
@@ -97,12 +135,15 @@ int main() {
     // since the last one, as --dt does headless, so a run plays the same however fast the
     // browser draws.
     const double frameTime = page.fixedFrameTime ? page.options.frameTime : 0.0;
-    if (page.trace) {
-        // The event bus reports every raise to the trace file (once it is open), as with --trace.
-        options.traceFile = "/tmp/trace.jsonl";
-        EventTrace::Install([](const char* name, const nlohmann::json& payload) {
-            if (TraceFile::IsOpen()) TraceFile::Event(name, payload);
-        });
+    // The event bus reports every raise to the trace file (once it is open), as with --trace,
+    // and in the playable ad the level's start and end to its page.
+    if (page.trace) options.traceFile = "/tmp/trace.jsonl";
+    const bool playable = ballchain_is_playable() != 0;
+    if (playable) {
+        SceneSystem::logoSeconds = 0.5f;
+        EventTrace::Install(ReportEventToPlayable);
+    } else if (page.trace) {
+        EventTrace::Install(ReportEvent);
     }
     return RunWeb(options, frameTime);
 }

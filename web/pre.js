@@ -14,6 +14,8 @@
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var folder = "/data";
+  // A playable ad keeps nothing: its player's data lasts as long as the page.
+  if (Module.ballchainPlayable) return FS.mkdir(folder);
   var lockName = "ballchain-data";
   var storage = {
     ready: false,    // the stored files were read in

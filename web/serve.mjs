@@ -1,9 +1,11 @@
 // A static file server on loopback for the built page (build/web). It sends the types browsers
 // insist on (application/wasm for streaming compilation) and, where the browser takes them,
 // the compressed copies the build made beside each file (NAME.br, NAME.gz) with their
-// Content-Encoding; a browser that asks for neither gets the file as it is.
+// Content-Encoding; a browser that asks for neither gets the file as it is. Every answer is to
+// be checked again (no-cache), and one the browser holds already is a 304 (by its ETag).
 //   node web/serve.mjs DIR [PORT]     serve DIR on http://127.0.0.1:PORT/ (8080 by default)
 // The tests import startServer, whose root can change while it runs (a new build).
+import crypto from "node:crypto";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -67,6 +69,12 @@ export async function startServer(root, { port = 0, log = null } = {}) {
         response.writeHead(404).end();
         return;
       }
+    }
+    headers.etag = `"${crypto.createHash("sha1").update(body).digest("base64url")}"`;
+    if (String(request.headers["if-none-match"] || "").split(/\s*,\s*/).includes(headers.etag)) {
+      delete headers["content-length"];
+      response.writeHead(304, headers).end();
+      return;
     }
     headers["content-length"] = body.length;
     if (log) log(request, name, headers, body.length);

@@ -138,6 +138,7 @@ struct Desktop {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             if (!input.Handle(event)) go = false;
+        if (input.TakeFullscreenToggle()) window.ToggleFullscreen();
         return go;
     }
 

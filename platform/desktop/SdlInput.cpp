@@ -46,6 +46,12 @@ bool SdlInput::TakeResized() {
     return was;
 }
 
+bool SdlInput::TakeFullscreenToggle() {
+    const bool was = fullscreenToggle_;
+    fullscreenToggle_ = false;
+    return was;
+}
+
 bool SdlInput::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
@@ -117,6 +123,10 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) return true;
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN) fullscreenToggle_ = true;
+                return true;
+            }
             const KeyCode key = ToKey(e.key.keysym.sym);
             if (key == KeyCode::None) return true;
             if (e.type == SDL_KEYDOWN)

@@ -12,6 +12,9 @@ public:
     bool minimized() const { return minimized_; }
     /// True when the window's size changed since the last call.
     bool TakeResized();
+    /// True when F11 was pressed since the last call: the window toggles full screen. The key is
+    /// the window's, not the game's.
+    bool TakeFullscreenToggle();
 
 private:
     float PixelX(float x) const { return x * scaleX_; }
@@ -20,4 +23,5 @@ private:
     int pixelW_ = 1, pixelH_ = 1;
     bool minimized_ = false;
     bool resized_ = false;
+    bool fullscreenToggle_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/Log.h"
+
 SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -74,3 +76,18 @@ double SdlWindow::RefreshRate() const {
 }
 
 bool SdlWindow::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
+bool SdlWindow::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool SdlWindow::ToggleFullscreen() {
+    if (!window_) return false;
+    const bool toFullscreen = !fullscreen();
+    if (SDL_SetWindowFullscreen(window_, toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("window: cannot switch full screen: ") + SDL_GetError());
+        return false;
+    }
+    Log::Info(toFullscreen ? "window: full screen" : "window: windowed");
+    return true;
+}

@@ -24,6 +24,10 @@ public:
     /// swaps wait for the display (FramePacer measures whether they do).
     bool SetVsync(bool on);
     void Swap() { SDL_GL_SwapWindow(window_); }
+    /// Switches between the window and full screen on its display (at the desktop's mode, so
+    /// the display does not change modes); false with the error logged when SDL refuses.
+    bool ToggleFullscreen();
+    bool fullscreen() const;
     Uint32 id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 private:

@@ -46,9 +46,11 @@ void DesktopRenderer::Render() {
     if (!targets_.Resize(width_, height_, samples_, resolution_.scale())) return;
     // Counted in drawings, not frames: a long frame runs as several frames drawn once.
     ++drawings_;
+    fade_.BeginFrame(targets_, Engine::sceneLoads(), Time::realtimeSinceStartup());
     scene_.Draw(targets_.sceneWidth(), targets_.sceneHeight(), targets_.drawTarget(), font_, drawings_);
     targets_.FinishScene();
     interface_.Draw(width_, height_, font_);
+    fade_.EndFrame(targets_, Time::realtimeSinceStartup());
     drew_ = true;
     // A driver error means a bug in the renderer; say so once rather than every frame. In a
     // browser, asking for errors waits until the graphics process has drawn the frame, so

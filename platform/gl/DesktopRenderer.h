@@ -7,11 +7,13 @@
 #include "platform/gl/FrameTargets.h"
 #include "platform/gl/InterfaceRenderer.h"
 #include "platform/gl/ResolutionScale.h"
+#include "platform/gl/SceneFade.h"
 #include "platform/gl/SceneRenderer.h"
 #include "platform/loop/Engine.h"
 
 /// The render step of the frame (an engine module): the scene, then the interface, into the
-/// offscreen frame; the app loop presents it after the frame. Drawing is skipped while the
+/// offscreen frame, and for a moment after a scene change the old scene's last frame fading
+/// out over them; the app loop presents it after the frame. Drawing is skipped while the
 /// window has no area (minimised), so the game goes on without it.
 ///
 /// The 3D scene is drawn at a resolution scale the time between drawn frames chooses
@@ -64,6 +66,7 @@ private:
     SceneRenderer scene_;
     InterfaceRenderer interface_;
     FrameTargets targets_;
+    SceneFade fade_;
     int width_ = 0, height_ = 0;
     int samples_ = 4;
     std::string device_;

@@ -100,6 +100,7 @@ void FrameTargets::Release() {
     msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
     finalFbo_ = finalColor_ = 0;
     msaaIsTexture_ = false;
+    direct_ = false;
 }
 
 // Builds the draw path's programs once; false (the blits serve) when the driver refuses them.
@@ -159,7 +160,8 @@ bool FrameTargets::Resize(int fullWidth, int fullHeight, int samples, float scen
     width_ = width;
     height_ = height;
     askedSamples_ = samples;
-    if (sceneW != width || sceneH != height) {
+    direct_ = !kDrawPath && (sceneW != width || sceneH != height);
+    if (!direct_ && (sceneW != width || sceneH != height)) {
         glGenFramebuffers(1, &finalFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
         finalColor_ = MakeColor(width, height);
@@ -261,15 +263,16 @@ void FrameTargets::FinishScene() {
             glDrawArrays(GL_TRIANGLES, 0, 3);
         } else {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ShownFbo());
             glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, Scaled() ? finalFbo_ : drawTarget());
+    glBindFramebuffer(GL_FRAMEBUFFER, Scaled() ? ShownFbo() : drawTarget());
     glViewport(0, 0, width_, height_);
 }
 
 void FrameTargets::Present(int windowWidth, int windowHeight) {
+    if (direct_) return;  // the frame is in the page's buffer already
     if (!Scaled()) Resolve();
     if (presentProgram_ && kDrawPath) {
         SavedState saved;

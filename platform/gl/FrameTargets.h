@@ -14,7 +14,9 @@ class GlProgram;
 /// The 3D scene may be drawn at a share of the frame's resolution (ResolutionScale): its
 /// buffers are then that much smaller, and FinishScene draws the resolved scene enlarged into
 /// a full-resolution buffer of its own, where the interface is drawn sharp on top and which is
-/// shown and read back. At scale 1 the scene's resolve target is that buffer.
+/// shown and read back. At scale 1 the scene's resolve target is that buffer. In a browser the
+/// enlarged scene and the interface go straight into the page's own buffer instead: a copy of
+/// the whole frame less, which a software WebGL pays for at every pixel of a phone's screen.
 ///
 /// On the desktop the resolve, the enlargement and the copy to the window are full-screen draws
 /// with small programs of our own rather than glBlitFramebuffer: a software driver (Mesa's
@@ -36,6 +38,9 @@ public:
     /// full-resolution buffer. Leaves the framebuffer the interface is drawn into bound, with a
     /// viewport of the whole frame.
     void FinishScene();
+    /// The single-sample framebuffer that holds the image shown last, until the next frame is
+    /// drawn into it (a read framebuffer for copies; full resolution).
+    GLuint shownFramebuffer() const { return ShownFbo(); }
     /// Resolves the multisampled image (if any) and copies it to the window's framebuffer.
     void Present(int windowWidth, int windowHeight);
     /// Reads the shown image, rows from the top (RGBA, 8 bits each).
@@ -48,11 +53,12 @@ private:
     void Release();
     bool DrawPathReady();
     void Resolve() const;
-    bool Scaled() const { return finalFbo_ != 0; }
-    GLuint ShownFbo() const { return Scaled() ? finalFbo_ : resolveFbo_; }
+    bool Scaled() const { return finalFbo_ != 0 || direct_; }
+    GLuint ShownFbo() const { return direct_ ? 0 : finalFbo_ ? finalFbo_ : resolveFbo_; }
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
     GLuint finalFbo_ = 0, finalColor_ = 0;  // full resolution, while the scene is drawn smaller
+    bool direct_ = false;                   // the browser's: the page's buffer serves as the final one
     int width_ = 0, height_ = 0, samples_ = 0, askedSamples_ = -1;
     int sceneWidth_ = 0, sceneHeight_ = 0;
     bool msaaIsTexture_ = false;     // the draw path: a multisampled texture the resolve reads

@@ -72,6 +72,7 @@ Scene& Engine::PersistentScene() {
 const std::vector<Component*>& Engine::Components() { return E().components; }
 TraceSink& Engine::Trace() { return E().trace; }
 long Engine::runNumber() { return E().run; }
+long Engine::sceneLoads() { return E().sceneLoads; }
 int Engine::frameDepth() { return E().depth; }
 
 void Engine::AddModule(EngineModule& module) {
@@ -88,6 +89,7 @@ void Apply(BuiltScene built) {
     UnloadScene(*e.active);
     ProcessDestroyQueue();
     e.active = std::make_unique<Scene>(built.name, built.buildIndex);
+    ++e.sceneLoads;
     RefreshLoaded();
     Log::Info("scene " + std::to_string(built.buildIndex) + " '" + built.name + "' loaded");
     if (e.trace.sceneLoaded) e.trace.sceneLoaded(built.buildIndex, built.name);
@@ -193,6 +195,7 @@ void Engine::Reset() {
     e.destroyQueue.clear();
     e.fixedAccumulator = 0.0;
     e.trace = {};
+    e.sceneLoads = 0;
     ++e.run;
     EnsureScenes();
     InputFeed::ReleaseAll();

@@ -70,6 +70,9 @@ public:
     static TraceSink& Trace();
     /// Grows with every Reset(): state kept "for this run" outside the engine compares it.
     static long runNumber();
+    /// Scenes made active since the start of this run (a scene loaded again counts again): a
+    /// change tells a frame that it is the first of a new scene.
+    static long sceneLoads();
     /// True while the engine runs lifecycle calls (used to defer structural changes).
     static int frameDepth();
 

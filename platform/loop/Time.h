@@ -7,8 +7,9 @@ inline constexpr double kTimeSlack = 1e-6;
 /// See Time::maximumFrameTime.
 inline constexpr float kDefaultMaximumFrameTime = 0.05f;
 
-/// Engine time. Game time is real time scaled by timeScale; with timeScale 0 nothing in game time
-/// advances (no physics steps, no waits, no tweens) but frame calls still run.
+/// Engine time. Game time is real time scaled by timeScale; with timeScale 0, or while the game
+/// is paused for any reason (Pause, whatever timeScale says), nothing in game time advances (no
+/// physics steps, no waits, no tweens) but frame calls still run.
 class Time {
 public:
     /// Game seconds of the current frame (real frame time x timeScale, the real time capped first).

@@ -1,5 +1,6 @@
 #include "platform/web/WebInput.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -56,6 +57,31 @@ KeyCode ToKey(const char* key) {
     return KeyCode::None;
 }
 
+// The page keeps one history entry of its own on top, so the browser's Back (a phone's back
+// button) comes to the game as Escape, which opens the menu or closes it, instead of leaving
+// the page; each Back puts the entry on again. The entry is made at the player's first touch,
+// click or key: browsers pass over entries that a page made before any of them. (JavaScript:
+// the C++ formatter would split its arrows.)
+// clang-format off
+EM_JS(void, ballchain_listen_back, (), {
+    const mark = { ballchain: "back" };
+    const arm = () => {
+        window.removeEventListener("pointerdown", arm, true);
+        window.removeEventListener("keydown", arm, true);
+        history.pushState(mark, "");
+    };
+    window.addEventListener("pointerdown", arm, true);
+    window.addEventListener("keydown", arm, true);
+    window.addEventListener("popstate", () => {
+        history.pushState(mark, "");
+        try {
+            Module._ballchain_back();
+        } catch (e) {
+        }
+    });
+});
+// clang-format on
+
 int ToButton(int button) {
     switch (button) {
         case 0:
@@ -70,7 +96,16 @@ int ToButton(int button) {
 }
 }  // namespace
 
+extern "C" {
+/// Called by the page when the browser's Back is pressed: a press and release of Escape.
+EMSCRIPTEN_KEEPALIVE void ballchain_back() {
+    InputFeed::KeyDown(KeyCode::Escape);
+    InputFeed::KeyUp(KeyCode::Escape);
+}
+}
+
 void WebInput::Attach(const char* selector) {
+    ballchain_listen_back();
     emscripten_set_touchstart_callback(selector, this, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(selector, this, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(selector, this, EM_TRUE, OnTouch);

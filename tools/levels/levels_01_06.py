@@ -75,13 +75,13 @@ if want("Level04"):
     l = Level("Level04", [[0, 0, -20], [0, 0, 0], [0, 0, 30], [0, 4, 55], [0, 5, 70], [0, 0, 95], [-6, -3, 115],
                           [-6, -3, 150], [0, -1, 175], [6, 2, 200], [6, 2, 225], [0, 0, 250], [0, 0, 275]], "peg",
               {"track": "#8C6BD1", "zone": "#3FBF8F", "bg": "#EEE6FF", "sky": "#6050C0", "light": "#F2EEFF", "ambient": "#5A5070"})
-    l.gate(36, 3)
+    l.gate(36, 5)
     l.crate(62, 0.6)
     l.crate(70, -0.6)
     l.widen(134, 178, 1.2)
     for d, side in [(144, 2.6), (148, -1.3), (153, 1.25), (158, -2.8), (162, 2.2), (167, -1.35)]:
         l.post(d, side)
-    l.gate(212, 4)
+    l.gate(212, 6)
     l.roots(226, 246, 2.7, 4)
     l.crate(262, 0.0)
     l.roots(278, 296, -2.7, 3)
@@ -93,13 +93,13 @@ if want("Level05"):
     l = Level("Level05", [[0, 0, -20], [0, 0, 0], [0, 0, 70]] + zig(0, 70, 4, 10, 4) +
               [[0, 0, 122], [0, 0, 190]] + zig(0, 190, 4, 8, 4) + [[0, 0, 230], [0, 0, 280]], "score",
               {"cover": 80, "track": "#58B35A", "zone": "#E05C8A", "bg": "#EEFFE4", "sky": "#87CF7A", "light": "#FAFFF0", "ambient": "#4F6048"})
-    l.gate(36, 3)
+    l.gate(36, 5)
     l.post(56, -1.3)
     l.crate(59, 0.5)
     l.post(62, 1.4)
     for i, d in enumerate(range(94, 140, 4)):
         l.post(d, 2.3 if i % 2 else -2.3)
-    l.gate(165, 4)
+    l.gate(165, 6)
     l.roots(178, 198, 2.7, 4)
     l.roots(178, 198, -2.7, 4)
     l.crate(212, 0.0)
@@ -110,7 +110,7 @@ if want("Level05"):
 
 # 6: everything, denser; a tight zig-zag that throws a rushing chain off the track. Peg board.
 if want("Level06"):
-    l = Level("Level06", [[0, 0, -20], [0, 0, 0], [0, 0, 40], [0, 0, 60]] + zig(0, 60, 6, 6, 5) +
+    l = Level("Level06", [[0, 0, -20], [0, 0, 0], [0, 0, 40], [0, 0, 60]] + zig(0, 60, 4.5, 6, 5) +
               [[0, 0, 102], [0, 0, 120], [10, 3, 140], [10, 3, 170], [0, 0, 190], [0, 0, 232], [0, 0, 250]], "peg",
               {"track": "#5E7096", "zone": "#C9A227", "bg": "#27324C", "sky": "#0F1628", "light": "#CFDBFF", "ambient": "#3A4560"})
     l.gate(36, 6)

@@ -661,12 +661,18 @@ describe("the game in headless Chromium", () => {
     await context.close();
   });
 
-  test("a second visit plays offline, and a new build replaces the kept one on the next visit", async () => {
+  test("the page installs, a second visit plays offline, and a new build replaces the kept one", async () => {
     const context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
     const { page, log } = await openGame(context, "?trace=1&level=2");
     await waitForFirstFrame(page, log);
     const firstBuild = await page.evaluate(() => window.ballchainPage.build.id);
     await waitForKeptBuild(page, firstBuild);
+    // The browser would offer to add it to the home screen (a test's browser context counts as
+    // private, where nothing is installed).
+    const cdp = await context.newCDPSession(page);
+    assert.deepEqual((await cdp.send("Page.getAppManifest")).errors, []);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito"), []);
     await waitForTrace(page, (r) => r.type === "scene" && r.name === "Level02", "loading level 2");
     await page.waitForFunction(() => !Module.ballchainStorage.syncing && !Module.ballchainStorage.pending);
 

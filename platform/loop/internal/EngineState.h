@@ -43,6 +43,7 @@ struct EngineState {
     TraceSink trace;
     int depth = 0;
     long run = 1;
+    long sceneLoads = 0;  // scenes made active in this run
 };
 
 /// The one engine state; never destroyed, so that objects left at exit are reclaimed by the process.

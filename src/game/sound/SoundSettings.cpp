@@ -5,9 +5,7 @@
 BALLCHAIN_COMPONENT(SoundSettings);
 
 void SoundSettings::Reflect(Fields<SoundSettings>& f) {
-    f.Field("_menu", &SoundSettings::_menu)
-        .Field("_settingsButton", &SoundSettings::_settingsButton)
-        .Field("_soundButton", &SoundSettings::_soundButton)
+    f.Field("_soundButton", &SoundSettings::_soundButton)
         .Field("_soundLabel", &SoundSettings::_soundLabel)
         .Field("_mutedMark", &SoundSettings::_mutedMark)
         .Field("_onColor", &SoundSettings::_onColor)
@@ -15,24 +13,18 @@ void SoundSettings::Reflect(Fields<SoundSettings>& f) {
 }
 
 void SoundSettings::ValidateLoaded() const {
-    if (!_menu) throw FieldError("_menu", "must name the settings menu");
-    if (!_settingsButton) throw FieldError("_settingsButton", "must name the gear button");
     if (!_soundButton) throw FieldError("_soundButton", "must name the sound button");
     if (!_soundLabel) throw FieldError("_soundLabel", "must name the sound button's label");
 }
 
 void SoundSettings::Start() {
-    _gearListener = _settingsButton->onClick.AddListener([this] { ToggleMenu(); });
     _soundListener = _soundButton->onClick.AddListener([this] { ToggleMute(); });
     Show();
 }
 
 void SoundSettings::OnDestroy() {
-    if (Button* b = _settingsButton.get()) b->onClick.RemoveListener(_gearListener);
     if (Button* b = _soundButton.get()) b->onClick.RemoveListener(_soundListener);
 }
-
-void SoundSettings::ToggleMenu() { _menu->SetActive(!_menu->activeSelf()); }
 
 void SoundSettings::ToggleMute() {
     SoundCues::SetMuted(!SoundCues::muted());

@@ -7,8 +7,8 @@
 #include "platform/text/TextLabel.h"
 #include "platform/ui/Button.h"
 
-/// The settings tab: the gear opens and closes its menu, and the menu's sound button mutes and
-/// unmutes the game (the choice is kept between runs). The button shows the state: its note in
+/// The settings menu's sound button mutes and unmutes the game (the choice is kept between
+/// runs; the gear that opens the menu is PauseMenu's). The button shows the state: its note in
 /// `_onColor` while sound plays, in `_offColor` with `_mutedMark` shown while muted.
 class SoundSettings final : public Component {
 public:
@@ -17,8 +17,6 @@ public:
 
     /// What a press on the sound button does.
     void ToggleMute();
-    /// What a press on the gear does.
-    void ToggleMenu();
 
 protected:
     void Start() override;
@@ -27,12 +25,10 @@ protected:
 private:
     void Show();
 
-    Ref<GameObject> _menu;
-    Ref<Button> _settingsButton;
     Ref<Button> _soundButton;
     Ref<TextLabel> _soundLabel;
     Ref<GameObject> _mutedMark;  // optional
     Color _onColor = Color::White();
     Color _offColor{0.6f, 0.6f, 0.6f, 1.0f};
-    int _gearListener = 0, _soundListener = 0;
+    int _soundListener = 0;
 };

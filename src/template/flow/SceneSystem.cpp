@@ -89,7 +89,7 @@ void SceneSystem::SceneLoader() {
 }
 
 Routine SceneSystem::LoadLoadingScene() {
-    co_await WaitForSeconds(1.0f);
+    co_await WaitForSeconds(logoSeconds);
     SceneManager::LoadScene(1);
 }
 

@@ -11,6 +11,8 @@ class SceneSystem final : public Component {
 public:
     static void Reflect(Fields<SceneSystem>& f);
     static inline Ref<SceneSystem> instance;
+    /// How long the logo scene shows before the loading scene (a playable ad shortens it).
+    static inline float logoSeconds = 1.0f;
 
     bool hasTutorial = false;
     bool interstitialLoadingScene = false;

@@ -106,9 +106,12 @@ TEST_F(HintZones, AHiddenGameStaysPausedInsideAZoneAndTheZoneFreezesAgainWhenSho
         rig.game.Frames(10);
         EXPECT_EQ(rig.Find("Chain")->transform().position().z, hiddenAt);
 
+        // The social service's show callback must not run a frozen game even for a frame.
+        const double shownAt = Time::time();
         AppEvents::Raise(AppEvent::Shown);
         rig.game.Frames(2);
         EXPECT_EQ(Pause::TimeScale(), c.holding ? 1.0f : 0.0f) << "shown: the zone's own wish again";
+        EXPECT_EQ(Time::time() > shownAt, c.holding);
         EXPECT_EQ(HintShown(zone), !c.holding);
         Destroy(zone);
         rig.game.Frames(1);

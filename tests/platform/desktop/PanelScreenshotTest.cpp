@@ -194,6 +194,7 @@ TEST(PanelScreenshot, WinPanelStarsFollowTheRun) {
         TempDir dir;
         const Image image =
             Photograph(c.name, dir, {{"_after", 1.0}, {"_outcome", "Win"}, {"_score", 42}, {"_pop", c.pop}}, 300);
+        ASSERT_EQ(image.width, 540);
         EXPECT_EQ(Family(At(image, 160, 392)), c.left);
         EXPECT_EQ(Family(At(image, 270, 372)), c.middle);
         EXPECT_EQ(Family(At(image, 380, 392)), c.right);

@@ -88,3 +88,20 @@ TEST_F(SdlInputs, KeysWindowNoticesAndQuit) {
     quit.type = SDL_QUIT;
     EXPECT_FALSE(input.Handle(quit));
 }
+
+// F11 is the window's: it asks for one full-screen toggle per press and never reaches the game.
+TEST_F(SdlInputs, F11AsksForOneFullScreenTogglePerPress) {
+    auto key = [&](Uint32 type, SDL_Keycode sym, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat ? 1 : 0;
+        input.Handle(e);
+    };
+    key(SDL_KEYDOWN, SDLK_F11);
+    key(SDL_KEYDOWN, SDLK_F11, true);
+    EXPECT_TRUE(input.TakeFullscreenToggle());
+    EXPECT_FALSE(input.TakeFullscreenToggle()) << "a held key repeats no toggle";
+    key(SDL_KEYUP, SDLK_F11);
+    EXPECT_FALSE(input.TakeFullscreenToggle());
+}

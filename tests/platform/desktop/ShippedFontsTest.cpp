@@ -12,9 +12,8 @@ TEST(ShippedFonts, AFirstStartReadsTheBuildsAtlasAndCachesNothing) {
     TempDir dir;
     const std::filesystem::path data = dir / "data";
     const ProgramResult run =
-        RunProgram({"--assets", (std::filesystem::path(BALLCHAIN_FIXTURE_DIR) / "desktop").string(), "--data-dir",
-                    data.string(), "--mute", "--frames", "3"},
-                   true, {"BALLCHAIN_FONT_DIR="});
+        RunProgram({"--assets", BALLCHAIN_ASSET_DIR, "--data-dir", data.string(), "--mute", "--frames", "3"}, true,
+                   {"BALLCHAIN_FONT_DIR="});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("fonts: atlas read from " BALLCHAIN_BINARY_DIR "/fonts/font-atlas.bin"),
               std::string::npos)

@@ -40,9 +40,8 @@ TEST(SoundDevice, NoSoundOutputIsOneLineAndNoLibraryNoise) {
     TempDir dir;
     const std::string home = dir.path().string();  // no sound server's socket, no ALSA set-up
     const ProgramResult run =
-        RunProgram({"--assets", (std::filesystem::path(BALLCHAIN_FIXTURE_DIR) / "desktop").string(), "--data-dir",
-                    (dir / "data").string(), "--frames", "10"},
-                   true, {"XDG_RUNTIME_DIR=" + home, "HOME=" + home});
+        RunProgram({"--assets", BALLCHAIN_ASSET_DIR, "--data-dir", (dir / "data").string(), "--frames", "10"}, true,
+                   {"XDG_RUNTIME_DIR=" + home, "HOME=" + home});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("sound: no sound device; playing silent"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("ALSA"), std::string::npos) << run.output;

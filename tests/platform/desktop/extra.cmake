@@ -9,7 +9,7 @@ target_compile_definitions(test_platform_desktop PRIVATE
 
 # A small program that compiles the renderer's shaders as GLSL ES 3.00.
 add_executable(glsl_es_check ${CMAKE_CURRENT_LIST_DIR}/programs/GlslEsCheck.cpp)
-target_link_libraries(glsl_es_check PRIVATE ballchain_desktop ballchain_warnings)
+target_link_libraries(glsl_es_check PRIVATE ballchain_desktop ballchain_gl ballchain_platform ballchain_warnings)
 add_dependencies(test_platform_desktop glsl_es_check)
 target_compile_definitions(test_platform_desktop PRIVATE BALLCHAIN_GLSL_ES_CHECK="$<TARGET_FILE:glsl_es_check>")
 

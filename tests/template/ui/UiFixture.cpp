@@ -12,10 +12,9 @@ namespace fs = std::filesystem;
 UiFixture::UiFixture() : game(assets.path()) {
     const fs::path source = BALLCHAIN_ASSET_DIR;
     fs::create_directories(assets / "scenes");
-    fs::create_directories(assets / "templates");
-    fs::create_directory_symlink(source / "data", assets / "data");
-    for (const auto& entry : fs::directory_iterator(source / "templates"))
-        fs::create_symlink(entry.path(), assets / "templates" / entry.path().filename());
+    // Copies, not links: the game refuses a file whose own link leads out of its asset folder.
+    fs::copy(source / "data", assets / "data", fs::copy_options::recursive);
+    fs::copy(source / "templates", assets / "templates", fs::copy_options::recursive);
 }
 
 void UiFixture::WriteScene(const std::string& name, const std::string& sceneType, const std::string& extraObjects,

@@ -9,7 +9,7 @@ class Button;
 class GameObject;
 class UIManager;
 
-/// A private asset folder holding the game's templates and data assets (linked, so the shipped
+/// A private asset folder holding the game's templates and data assets (copied, so the shipped
 /// interface template is what runs) and scenes written by the test. A level scene holds what
 /// every scene of the game holds: the scene flow, the preference manager, the game manager and
 /// the interface template.

@@ -4,9 +4,11 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "platform/gl/GlProgram.h"
+#include "platform/gl/SceneFade.h"
 #include "platform/gl/Shaders.h"
 
 int main() {
@@ -29,7 +31,8 @@ int main() {
                              {"shadow", shaders::kShadowVertex, shaders::kShadowFragment},
                              {"sky", shaders::kSkyVertex, shaders::kSkyFragment},
                              {"particles", shaders::kParticleVertex, shaders::kParticleFragment},
-                             {"flat", shaders::kFlatVertex, shaders::kFlatFragment}};
+                             {"flat", shaders::kFlatVertex, shaders::kFlatFragment},
+                             {"scene fade", SceneFade::kVertexShader, SceneFade::kFragmentShader}};
     int failures = 0;
     for (const Pair& p : programs) {
         GlProgram program;
@@ -42,6 +45,6 @@ int main() {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    std::printf("%d of 5 programs refused as GLSL ES 3.00\n", failures);
+    std::printf("%d of %zu programs refused as GLSL ES 3.00\n", failures, std::size(programs));
     return failures ? 1 : 0;
 }
