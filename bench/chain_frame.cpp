@@ -10,7 +10,9 @@
 // BM_LevelFrame/L: frames of the game's level at build index L (every shipped level) played by
 // the careful autoplayer, which does what the hint zones ask, from 10 to 20 s of game time; its
 // counters say how many physics steps a frame took and at what time scale, and a row whose
-// frames stood still (time scale 0) is refused rather than reported.
+// frames stood still (time scale 0) is refused rather than reported. `steady_allocs` counts the
+// heap allocations of the steady frames only (no death, no ball added, no piece knocked free,
+// no object made or destroyed, no press or release: `steady_frames` of the 500); `allocs` those of all frames.
 // Report: medians of both, their ratio, and frame_us / bullet_us of the game frames.
 // Every benchmark counts heap allocations per frame (allocs): none once a level runs;
 // BENCH_TRACE_ALLOCS=N prints where the first N counted ones come from.
@@ -23,12 +25,15 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "autoplay/Autoplayer.h"
+#include "chain/GameController.h"
 #include "platform/app/InputDriver.h"
 #include "platform/app/TraceFile.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Pause.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/Physics.h"
@@ -108,20 +113,39 @@ void BM_LevelFrame(benchmark::State& state) {
         Engine::Step(kFrame);
     };
     while (Time::time() < 10.0 && Time::frameCount() < 5000) frame();
-    const PhysicsStats before = Physics::Inspect();
+    const PhysicsStats start = Physics::Inspect();
     const double gameStart = Time::time();
     long paused = 0;
+    // A steady frame: no ball died or came, no piece was knocked free (no body came, went or
+    // turned dynamic), no joint broke, no object was made or destroyed (a popped ball goes some
+    // frames after its death) and the pointer was neither pressed nor let go.
+    long steadyFrames = 0, steadyAllocations = 0;
+    const auto shape = [&] {
+        const PhysicsStats now = Physics::Inspect();
+        const GameController* chain = GameController::instance.get();
+        const std::size_t balls = chain ? chain->activeBalls().size() : 0;
+        return std::tuple(now.bodies, now.dynamicBodies, now.joints, now.brokenJoints, balls, player.holding(),
+                          Engine::Components().size());
+    };
     const AllocationCount allocations;
     for (auto _ : state) {
+        const auto before = shape();
+        const long allocated = bench::Allocations();
         frame();
-        if (Time::timeScale() <= 0.0f) ++paused;
+        if (Pause::TimeScale() <= 0.0f) ++paused;
+        if (shape() == before) {
+            ++steadyFrames;
+            steadyAllocations += bench::Allocations() - allocated;
+        }
     }
     allocations.Report(state);
+    state.counters["steady_frames"] = double(steadyFrames);
+    state.counters["steady_allocs"] = steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0.0;
     const PhysicsStats after = Physics::Inspect();
     const double frames = double(state.iterations());
-    state.counters["physics_steps_per_frame"] = double(after.steps - before.steps) / frames;
+    state.counters["physics_steps_per_frame"] = double(after.steps - start.steps) / frames;
     state.counters["time_scale"] = (Time::time() - gameStart) / (frames * kFrame);
-    state.counters["swept"] = double(after.sweptMoves - before.sweptMoves) / frames;
+    state.counters["swept"] = double(after.sweptMoves - start.sweptMoves) / frames;
     if (paused > 0)
         state.SkipWithError(
             (std::to_string(paused) + " frames stood still (time scale 0): a paused game measures nothing").c_str());

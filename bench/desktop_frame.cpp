@@ -6,9 +6,10 @@
 //
 // Counters: heap allocations per frame once the level runs, of the game step and of the render
 // step (which must add none of its own; BENCH_TRACE_ALLOCS=N prints where the first N come
-// from); `balls` in the chain while measured; `draw_calls` and `triangles` per frame, counted at the GL entry points
-// (shadow pass, scene and interface). Wall time includes waiting for the GPU (glFinish); CPU time is this process's
-// work, which under Mesa's software rasteriser includes its drawing threads.
+// from); `balls` in the chain while measured; `scene_scale`, the share of the screen's
+// resolution the renderer drew the scene at (its frame times choose it, as in the window); `draw_calls` and `triangles`
+// per frame, counted at the GL entry points (shadow pass, scene and interface). Wall time includes waiting for the GPU
+// (glFinish); CPU time is this process's work, which under Mesa's software rasteriser includes its drawing threads.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -46,13 +47,15 @@ long Balls() {
 void Frames(benchmark::State& state, bool draw) {
     bench::DesktopRig& rig = TheRig();
     const long balls = state.range(0);
-    // Run until the chain has all its balls (they arrive one a frame) and the buffers have
-    // grown; the last frames drawn, so the meshes are on the GPU before anything is counted.
+    // Run until the chain has all its balls and the buffers have grown; the last frames drawn,
+    // so the meshes are on the GPU before anything is counted.
     if (!rig.ok() || !rig.Restart(balls == 200 ? 1 : 0, 0, false))
         return state.SkipWithError("no window or level (see stderr)");
-    for (long i = 0; i < balls + 60 && Balls() < balls; ++i) Engine::Step(kFrame);
-    if (Balls() < balls) return state.SkipWithError("the chain did not grow to its length");
-    for (int i = 0; i < 5; ++i) {
+    // The balls arrive one a frame; a few of the first fall off at the start, held at full speed.
+    for (long i = 0; i < balls + 10; ++i) Engine::Step(kFrame);
+    if (Balls() < balls * 9 / 10) return state.SkipWithError("the chain did not grow to its length");
+    // Sixty drawn frames: the scene's resolution scale settles on what the frames cost.
+    for (int i = 0; i < 60; ++i) {
         Engine::Step(kFrame);
         rig.renderer().Render();
     }
@@ -66,6 +69,7 @@ void Frames(benchmark::State& state, bool draw) {
     const double frames = double(state.iterations());
     tally.ReportAllocations(state);
     state.counters["balls"] = benchmark::Counter(double(Balls()));
+    if (draw) state.counters["scene_scale"] = benchmark::Counter(rig.renderer().sceneScale());
     state.counters["submit_ms"] = benchmark::Counter(tally.submitSeconds * 1000.0 / frames);
     state.counters["draw_calls"] = benchmark::Counter(double(bench::DrawCalls() - calls) / frames);
     state.counters["triangles"] = benchmark::Counter((bench::Triangles() - triangles) / frames);

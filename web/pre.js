@@ -22,6 +22,7 @@ Module.preRun.push(function () {
     pending: false,  // a write-back is asked for once the current frame ends
     changed: {},     // path -> true: written, renamed or deleted by this tab since the last write-back
     loading: false,  // the stored files are being read in: those writes are not this tab's
+    locking: false,  // tabs share the storage through the lock (Web Locks and storage are there)
     release: null,   // lets go of the lock (while it is held)
     waiting: null,   // cancels the request for the lock (while one waits)
     warned: false,
@@ -163,9 +164,15 @@ Module.preRun.push(function () {
     return result;
   };
 
-  var notKept = "The game is open in another tab, which keeps the progress: progress in this tab is not kept.";
-  function notice(text) {
-    if (Module.ballchainNotice) Module.ballchainNotice(text);
+  // The game's side (platform/web/WebStorage.cpp): once it runs it asks state() itself, and
+  // hears of every change; `show`: a visible tab that another one keeps from writing, which the
+  // game tells the player.
+  storage.state = function () {
+    if (!storage.locking) return 2;  // nothing to lock: this tab writes what it can
+    return storage.writer ? 0 : 1;
+  };
+  function tell(show) {
+    if (storage.attached && Module._ballchain_storage_decided) Module._ballchain_storage_decided(storage.state(), show ? 1 : 0);
   }
 
   // Reads the stored files in over this tab's (what this tab changed without the lock goes).
@@ -180,8 +187,7 @@ Module.preRun.push(function () {
 
   function becomeReader() {
     storage.writer = false;
-    console.warn("ballchain: " + notKept);
-    notice(notKept);
+    tell(!document.hidden);
   }
 
   // The lock is ours: read the stored files in again (unless they are being read for the start),
@@ -200,10 +206,8 @@ Module.preRun.push(function () {
                      "without saving, so nothing saved before is overwritten.");
         return;  // the lock stays held, so no other tab writes over what this one could not read
       }
-      if (Module._ballchain_storage_reloaded) Module._ballchain_storage_reloaded();
       storage.writer = true;
-      notice(null);
-      console.info("ballchain: this tab keeps the progress now");
+      tell(false);  // the game reads its preferences and saves back, and takes its notice down
     });
   }
 
@@ -230,6 +234,7 @@ Module.preRun.push(function () {
     var release = storage.release;
     storage.release = null;
     storage.writer = false;
+    tell(false);
     release();
   }
 
@@ -238,6 +243,7 @@ Module.preRun.push(function () {
       if (error) {
         storage.warn("your saved progress cannot be read in this browser (" + error + "); the game plays on " +
                      "without saving, so nothing saved before is overwritten.");
+        storage.locking = false;  // nothing is written back, so there is nothing to share
         letGo();
       } else storage.ready = true;
       removeRunDependency("ballchain-storage");
@@ -255,10 +261,12 @@ Module.preRun.push(function () {
                  "with the game open in two tabs, one may write over the other's progress.");
     storage.writer = true;
     start();
-  } else if (document.hidden) {
-    start();  // a tab opened in the background asks for the lock once it is shown
   } else {
-    requestLock(false, start);
+    storage.locking = true;
+    if (document.hidden)
+      start();  // a tab opened in the background asks for the lock once it is shown
+    else
+      requestLock(false, start);
   }
 
   document.addEventListener("visibilitychange", function () {
@@ -272,8 +280,13 @@ Module.preRun.push(function () {
         storage.waiting = null;
       }
       if (storage.release) storage.flush(letGo);
-    } else if (storage.ready && !storage.release && !storage.waiting) {
-      requestLock(true);
+    } else if (storage.ready && storage.locking && !storage.release && !storage.waiting) {
+      // The lock at once if it is free; else this tab says it keeps nothing, and waits.
+      requestLock(false, function (got) {
+        if (got) return;
+        becomeReader();
+        if (!document.hidden) requestLock(true);
+      });
     }
   });
 });

@@ -21,6 +21,7 @@ struct AppOptions {
     std::optional<std::string> recordFile;   // --record FILE
     std::optional<std::string> screenshot;   // --screenshot FILE (desktop: PNG of the last frame)
     std::optional<int> msaa;                 // --msaa N: samples per pixel (0, 2, 4, 8)
+    std::optional<float> resolutionScale;    // --resolution-scale S: the 3D scene's share (0.5..1)
     bool debugDraw = false;                  // --debug-draw
     bool mute = false;                       // --mute: no audio device
     std::optional<std::string> audioWav;     // --audio-wav FILE: the mix rendered to a WAV

@@ -29,17 +29,22 @@ void ShowRateCounter() {
     }
 }
 
+}  // namespace
+
 // Another copy writes the data folder: the player is told on screen, in every scene, that this
-// one keeps no progress (templates/ProgressNotice.json; the log has said it already).
+// one keeps no progress (templates/ProgressNotice.json; the log has said it already). The
+// notice goes once this copy writes.
 void ShowProgressNotKept() {
+    static Ref<GameObject> shown;
+    if (shown) return;
     try {
         GameObject& notice = Instantiate(AssetDatabase::Template("ProgressNotice"));
         DontDestroyOnLoad(notice);
+        shown = notice;
     } catch (const std::exception& e) {
         Log::Warning(std::string("cannot show that progress is not kept: ") + e.what());
     }
 }
-}  // namespace
 
 void EchoLog(const AppOptions& options) {
     // Quiet keeps the chatter out, never the errors: a run that fails must say why.

@@ -16,6 +16,10 @@ struct StartLevelStore {
 };
 void SetStartLevelStore(StartLevelStore store);
 
+/// Shows the notice that this copy of the game keeps no progress (another one writes the data
+/// folder), in every scene until this copy writes; once, however often it is called. LaunchGame
+/// calls it for a reader; a backend whose writer changes while it runs calls it too.
+void ShowProgressNotKept();
 /// Sets the log's echo from --quiet (errors only) or its absence (everything).
 void EchoLog(const AppOptions& options);
 /// Before the run: sets the log's echo, checks the asset folder (--assets) and its build list,

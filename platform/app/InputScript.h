@@ -66,7 +66,10 @@ public:
     /// Parses a script; on failure returns false with "line N: problem" in `error`.
     bool Parse(const std::string& text, std::string& error);
     /// Reads and parses a file; errors read "FILE: line N: problem" or name the unreadable file.
+    /// A file longer than kMaxFileBytes is refused before it is read.
     bool Load(const std::string& path, std::string& error);
+    /// 64 MiB: a recorded session of about a day at 60 frames a second.
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{64} << 20;
 
     /// Feeds every step due at or before `now` into the engine's input (scripts without frames);
     /// hide and show go to AppEvents, as the window's notices do.

@@ -22,6 +22,7 @@
 #include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/WorkerTask.h"
 #include "platform/gl/DesktopRenderer.h"
+#include "platform/gl/DeviceTier.h"
 #include "platform/gl/Multisampling.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/AppEvents.h"
@@ -66,14 +67,27 @@ void OpenSound(SdlAudio& audio, const AppOptions& options) {
 }
 
 // --msaa wins; a screenshot keeps 4x (the pictures show what a phone's graphics processor
-// draws); otherwise the device's default: none on a software renderer.
-void ChooseSamples(DesktopRenderer& renderer, const AppOptions& options) {
+// draws); otherwise the device's tier: none on a software renderer. The shadow map and the
+// resolution scale follow the same rule: a screenshot draws the scene at full resolution with
+// the desktop's shadow map, a window lets its tier and frame times choose.
+void ChooseQuality(DesktopRenderer& renderer, const AppOptions& options) {
     if (options.msaa)
         renderer.SetSamples(*options.msaa);
     else if (options.screenshot)
         renderer.SetSamples(4);
     const char* why = options.msaa ? "--msaa" : options.screenshot ? "--screenshot" : "";
     Log::Info(DescribeSamples(renderer.samples(), why, renderer.deviceName()));
+    if (options.screenshot) renderer.SetShadowMapSize(ShadowMapSizeFor(DeviceTier::Desktop));
+    if (options.resolutionScale)
+        renderer.resolution().Fix(*options.resolutionScale);
+    else if (options.screenshot)
+        renderer.resolution().Fix(1.0f);
+    const std::string scale = renderer.resolution().fixed()
+                                  ? std::to_string(int(renderer.resolution().scale() * 100.0f + 0.5f)) + "% (" +
+                                        (options.resolutionScale ? "--resolution-scale" : "--screenshot") + ")"
+                                  : std::string("chosen by the frame times, 50% to 100%");
+    Log::Info(std::string("device tier: ") + TierName(renderer.tier()) + "; shadow map " +
+              std::to_string(renderer.shadowMapSize()) + "; scene resolution " + scale);
 }
 
 // Earlier builds baked the font atlas at the first start and kept it in the data folder; the
@@ -198,7 +212,7 @@ int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
     if (!fonts.Join()) return refuse(fontError);
     if (!d.renderer->Init(error)) return refuse(error);
     const bool screenshot = options.screenshot.has_value();
-    ChooseSamples(*d.renderer, options);
+    ChooseQuality(*d.renderer, options);
     // Asked for always: whether the swaps really wait for the display is measured by the pacer.
     if (!screenshot) d.window.SetVsync(true);
     d.pacer.SetDisplayRate(d.window.RefreshRate());
@@ -243,6 +257,7 @@ int RunDesktopWith(const AppOptions& options, const DesktopSteps& steps) {
         script.FeedUntil(clock);
         if (options.inputDriver) DriveInput(*options.inputDriver, step);
         if (watch) watch->Poll(step);
+        d.renderer->SetFramePeriod(1.0 / d.pacer.RateFor(Application::targetFrameRate()));
         StepGame(step);
         const bool drew = d.renderer->drewThisFrame();
         const Uint64 workDone = SDL_GetPerformanceCounter();

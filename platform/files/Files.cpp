@@ -55,28 +55,6 @@ bool RenameOntoFreeName(const fs::path& from, const fs::path& to) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
 
-// Removes the temporary files that killed writers of `target` left beside it. A live writer
-// holds its file's lock from creation to rename, so a file whose lock can be had is a dead
-// writer's; it is removed only while this holds the lock and the name still leads to it.
-void RemoveStaleTemporaries(const fs::path& target) {
-    const std::string prefix = TemporaryPrefix(target);
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0) continue;
-        const fs::path path = target.parent_path() / name;
-        struct stat named {};
-        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat held {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-            SameFile(held, named))
-            ::unlink(path.c_str());
-        ::close(fd);
-    }
-}
 }  // namespace
 
 namespace Files {
@@ -165,6 +143,28 @@ void CreateWithMode(const fs::path& path, unsigned mode) {
     ::close(fd);
 }
 
+// A live writer holds its file's lock from creation to rename, so a file whose lock can be had is a dead
+// writer's; it is removed only while this holds the lock and the name still leads to it.
+void RemoveStaleTemporaries(const fs::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const fs::path path = target.parent_path() / name;
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            SameFile(held, named))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
 bool RemoveRegularFile(const fs::path& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -196,7 +196,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path target, unsigned mode) : target_(std
     struct stat existing {};
     if (::lstat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
         throw FileError("cannot replace '" + target_.string() + "': not a regular file");
-    RemoveStaleTemporaries(target_);
+    Files::RemoveStaleTemporaries(target_);
     OpenTemporary(mode);
 }
 

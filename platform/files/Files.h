@@ -66,6 +66,11 @@ void CreateFolders(const std::filesystem::path& folder);
 /// already there is left as it is. Never throws: the stream's own opening reports failures.
 void CreateWithMode(const std::filesystem::path& path, unsigned mode = kPrivateFile);
 
+/// Removes the temporary files that writers of `target` killed before they committed left
+/// beside it (regular files that no live writer holds). Every AtomicFileWriter does this first;
+/// a program that owns a folder may also do it at start. Never throws.
+void RemoveStaleTemporaries(const std::filesystem::path& target);
+
 /// Removes `path` when it is a regular file (a link, folder or FIFO there is left alone);
 /// returns whether it removed one. Never throws.
 bool RemoveRegularFile(const std::filesystem::path& path);

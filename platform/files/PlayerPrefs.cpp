@@ -62,6 +62,7 @@ Store& Loaded() {
     s.loaded = true;
     s.values = nlohmann::json::object();
     const auto path = StorePath();
+    if (WriterLock::IsWriter()) Files::RemoveStaleTemporaries(path);  // left by runs cut short
     if (!Files::Exists(path)) return s;
     std::string text;
     try {

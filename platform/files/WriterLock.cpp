@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/Log.h"
@@ -18,6 +19,7 @@ struct Lock {
     WriterLock::State state = WriterLock::State::Unsupported;
     std::map<int, std::function<void()>> handlers;
     int nextId = 1;
+    bool decided = false;  // the backend decides (Decide), not the folder's lock
 };
 
 Lock& L() {
@@ -36,11 +38,25 @@ WriterLock::State TryLock(Lock& l) {
                  "); this copy of the game writes it, and another copy on the same folder would too");
     return WriterLock::State::Unsupported;
 }
+
+// This copy now writes: what the other stored is read back first.
+void TakeOver(Lock& l) {
+    l.state = WriterLock::State::Writer;
+    Log::Info("this copy of the game now writes the data folder '" + l.folder.string() +
+              "'; it reads what is stored first");
+    std::vector<std::function<void()>> handlers;
+    for (auto& [id, handler] : l.handlers) handlers.push_back(handler);
+    for (auto& handler : handlers) handler();
+}
 }  // namespace
 
 WriterLock::State WriterLock::Take(const std::filesystem::path& folder) {
-    Release();
     Lock& l = L();
+    if (l.decided) {
+        l.folder = folder;
+        return l.state;
+    }
+    Release();
     l.folder = folder;
     l.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (l.fd < 0) {
@@ -60,22 +76,35 @@ void WriterLock::Release() {
     Lock& l = L();
     if (l.fd >= 0) ::close(l.fd);  // the lock goes with it
     l.fd = -1;
-    l.state = State::Unsupported;
+    if (!l.decided) l.state = State::Unsupported;
 }
 
 bool WriterLock::MayWrite() {
     Lock& l = L();
     if (l.state != State::Reader) return true;
+    if (l.decided) return false;
     if (::flock(l.fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK || !Unsupported(errno)) return false;
     }
-    l.state = State::Writer;
-    Log::Info("this copy of the game now writes the data folder '" + l.folder.string() +
-              "'; it reads what is stored first");
-    std::vector<std::function<void()>> handlers;
-    for (auto& [id, handler] : l.handlers) handlers.push_back(handler);
-    for (auto& handler : handlers) handler();
+    TakeOver(l);
     return true;
+}
+
+void WriterLock::Decide(State state) {
+    Lock& l = L();
+    // Before the first decision the folder's lock spoke, and nothing was read under this one.
+    const bool wasReader = l.decided && l.state == State::Reader;
+    if (l.fd >= 0) ::close(l.fd);
+    l.fd = -1;
+    l.decided = true;
+    if (wasReader && state != State::Reader) TakeOver(l);
+    l.state = state;
+}
+
+void WriterLock::LetTheFolderDecide() {
+    Lock& l = L();
+    l.decided = false;
+    l.state = State::Unsupported;
 }
 
 WriterLock::State WriterLock::Current() { return L().state; }

@@ -24,6 +24,14 @@ public:
     /// Whether the current state lets this process write (Writer or Unsupported).
     static bool IsWriter() { return Current() != State::Reader; }
 
+    /// For a backend that decides the writer outside the process (a browser tab holds its page's
+    /// Web Lock, and all tabs run in one process's file system): from now on Take and MayWrite
+    /// keep the state last decided here, and the backend tells the player. Writer or
+    /// Unsupported after a decided Reader runs the OnBecomingWriter handlers first.
+    static void Decide(State state);
+    /// Back to the folder's lock after Decide (tests); nothing is locked until the next Take.
+    static void LetTheFolderDecide();
+
     /// `handler` runs when this process turns from reader to writer. Returns an id for Remove.
     static int OnBecomingWriter(std::function<void()> handler);
     static void RemoveHandler(int id);

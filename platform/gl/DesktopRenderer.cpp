@@ -28,15 +28,26 @@ bool DesktopRenderer::Init(std::string& error) {
 
 void DesktopRenderer::UseDevice(std::string name) {
     device_ = std::move(name);
-    samples_ = DefaultSampleCount(device_);
+    tier_ = TierOf(device_);
+    samples_ = SamplesFor(tier_);
+    scene_.SetShadowMapSize(ShadowMapSizeFor(tier_));
 }
 
 void DesktopRenderer::Render() {
     if (width_ <= 0 || height_ <= 0) return;
-    if (!targets_.Resize(width_, height_, samples_)) return;
+    // The time since the last drawing is what the last frame cost (or the period, when the
+    // loop waited for it); it chooses the scale this one is drawn at.
+    const auto now = std::chrono::steady_clock::now();
+    if (drawings_ > 0)
+        if (resolution_.FrameDone(std::chrono::duration<double>(now - lastDrawn_).count(), period_))
+            Log::Info("resolution: the scene is drawn at " + std::to_string(int(resolution_.scale() * 100.0f + 0.5f)) +
+                      "% of the screen's");
+    lastDrawn_ = now;
+    if (!targets_.Resize(width_, height_, samples_, resolution_.scale())) return;
     // Counted in drawings, not frames: a long frame runs as several frames drawn once.
     ++drawings_;
-    scene_.Draw(width_, height_, targets_.drawTarget(), font_, drawings_);
+    scene_.Draw(targets_.sceneWidth(), targets_.sceneHeight(), targets_.drawTarget(), font_, drawings_);
+    targets_.FinishScene();
     interface_.Draw(width_, height_, font_);
     drew_ = true;
     // A driver error means a bug in the renderer; say so once rather than every frame. In a

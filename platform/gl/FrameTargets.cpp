@@ -1,6 +1,7 @@
 #include "platform/gl/FrameTargets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/Log.h"
@@ -90,10 +91,14 @@ void FrameTargets::Release() {
     }
     if (kDrawPath) {
         glDeleteTextures(1, &resolveColor_);
+        glDeleteTextures(1, &finalColor_);
     } else {
         glDeleteRenderbuffers(1, &resolveColor_);
+        glDeleteRenderbuffers(1, &finalColor_);
     }
+    glDeleteFramebuffers(1, &finalFbo_);
     msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
+    finalFbo_ = finalColor_ = 0;
     msaaIsTexture_ = false;
 }
 
@@ -117,14 +122,54 @@ bool FrameTargets::DrawPathReady() {
     return presentProgram_ != nullptr;
 }
 
-bool FrameTargets::Resize(int width, int height, int samples) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+namespace {
+// A single-sample colour buffer for `fbo`: a texture the draw path can read, else a renderbuffer.
+GLuint MakeColor(int width, int height) {
+    GLuint color = 0;
+    if (kDrawPath) {
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    } else {
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    }
+    return color;
+}
+}  // namespace
+
+bool FrameTargets::Resize(int fullWidth, int fullHeight, int samples, float sceneScale) {
+    const int width = std::max(fullWidth, 1), height = std::max(fullHeight, 1);
+    const float scale = std::clamp(std::isfinite(sceneScale) ? sceneScale : 1.0f, 0.0f, 1.0f);
+    const int sceneW = std::clamp(static_cast<int>(std::lround(width * scale)), 1, width);
+    const int sceneH = std::clamp(static_cast<int>(std::lround(height * scale)), 1, height);
     resolved_ = false;
-    if (width == width_ && height == height_ && resolveFbo_) return true;
+    if (width == width_ && height == height_ && sceneW == sceneWidth_ && sceneH == sceneHeight_ &&
+        samples == askedSamples_ && resolveFbo_)
+        return true;
     Release();
     width_ = width;
     height_ = height;
+    askedSamples_ = samples;
+    if (sceneW != width || sceneH != height) {
+        glGenFramebuffers(1, &finalFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+        finalColor_ = MakeColor(width, height);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Release();
+            return false;
+        }
+    }
+    sceneWidth_ = sceneW;
+    sceneHeight_ = sceneH;
     [[maybe_unused]] const bool draw = DrawPathReady();
     GLint maxSamples = 0;
 #if !defined(__EMSCRIPTEN__)
@@ -142,7 +187,7 @@ bool FrameTargets::Resize(int width, int height, int samples) {
             msaaIsTexture_ = true;
             glGenTextures(1, &msaaColor_);
             glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaaColor_);
-            glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples_, GL_RGBA8, width, height, GL_TRUE);
+            glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples_, GL_RGBA8, sceneW, sceneH, GL_TRUE);
             glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, msaaColor_, 0);
         }
@@ -150,11 +195,11 @@ bool FrameTargets::Resize(int width, int height, int samples) {
         if (!msaaIsTexture_) {
             glGenRenderbuffers(1, &msaaColor_);
             glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneW, sceneH);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
         }
         glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, sceneW, sceneH);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             // Without multisampling the picture is rougher but correct.
@@ -166,25 +211,10 @@ bool FrameTargets::Resize(int width, int height, int samples) {
     glGenFramebuffers(1, &resolveFbo_);
     glGenRenderbuffers(1, &resolveDepth_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    if (kDrawPath) {
-        // A texture, so that the present draw can read it.
-        glGenTextures(1, &resolveColor_);
-        glBindTexture(GL_TEXTURE_2D, resolveColor_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
-    } else {
-        glGenRenderbuffers(1, &resolveColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-    }
+    // A texture on the draw path, so that the present (or the enlargement) can read it.
+    resolveColor_ = MakeColor(sceneW, sceneH);
     glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneW, sceneH);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -199,7 +229,7 @@ void FrameTargets::Resolve() const {
 #if !defined(__EMSCRIPTEN__)
         SavedState saved;
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        glViewport(0, 0, width_, height_);
+        glViewport(0, 0, sceneWidth_, sceneHeight_);
         resolveProgram_->Use();
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaaColor_);
         SetUniform(resolveProgram_->Uniform("uColor"), 0);
@@ -211,35 +241,58 @@ void FrameTargets::Resolve() const {
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void FrameTargets::FinishScene() {
+    if (Scaled()) {
+        Resolve();
+        if (presentProgram_ && kDrawPath) {
+            SavedState saved;
+            glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+            glViewport(0, 0, width_, height_);
+            presentProgram_->Use();
+            glBindTexture(GL_TEXTURE_2D, resolveColor_);
+            SetUniform(presentProgram_->Uniform("uColor"), 0);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo_);
+            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, Scaled() ? finalFbo_ : drawTarget());
+    glViewport(0, 0, width_, height_);
+}
+
 void FrameTargets::Present(int windowWidth, int windowHeight) {
-    Resolve();
+    if (!Scaled()) Resolve();
     if (presentProgram_ && kDrawPath) {
         SavedState saved;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, windowWidth, windowHeight);
         presentProgram_->Use();
-        glBindTexture(GL_TEXTURE_2D, resolveColor_);
+        glBindTexture(GL_TEXTURE_2D, Scaled() ? finalColor_ : resolveColor_);
         SetUniform(presentProgram_->Uniform("uColor"), 0);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ShownFbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void FrameTargets::ReadPixels(std::vector<std::uint8_t>& rgba) const {
-    Resolve();
+    if (!Scaled()) Resolve();
     rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
     std::vector<std::uint8_t> bottomUp(rgba.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ShownFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -11,21 +11,34 @@ class GlProgram;
 /// multisampling) and a single-sample one it resolves into, which is shown and read back.
 /// Drawing offscreen keeps multisampling independent of what the window system offers.
 ///
-/// On the desktop the resolve and the copy to the window are two full-screen draws with small
-/// programs of our own rather than glBlitFramebuffer: a software driver (Mesa's llvmpipe)
-/// compiles a fresh blit shader for every kind of blit in every run, ~30 ms apiece, while our
-/// programs come from its shader cache. A browser (no multisampled textures in WebGL 2) blits.
+/// The 3D scene may be drawn at a share of the frame's resolution (ResolutionScale): its
+/// buffers are then that much smaller, and FinishScene draws the resolved scene enlarged into
+/// a full-resolution buffer of its own, where the interface is drawn sharp on top and which is
+/// shown and read back. At scale 1 the scene's resolve target is that buffer.
+///
+/// On the desktop the resolve, the enlargement and the copy to the window are full-screen draws
+/// with small programs of our own rather than glBlitFramebuffer: a software driver (Mesa's
+/// llvmpipe) compiles a fresh blit shader for every kind of blit in every run, ~30 ms apiece,
+/// while our programs come from its shader cache. A browser (no multisampled textures in WebGL
+/// 2) blits.
 class FrameTargets {
 public:
     FrameTargets();
     ~FrameTargets();
-    /// (Re)creates the buffers for `width` x `height` with up to `samples` samples.
-    bool Resize(int width, int height, int samples);
-    /// The framebuffer to draw into.
+    /// (Re)creates the buffers for a frame of `width` x `height` with up to `samples` samples,
+    /// the scene drawn at `sceneScale` of that (at least one pixel each way).
+    bool Resize(int width, int height, int samples, float sceneScale = 1.0f);
+    /// The framebuffer the scene is drawn into, and its size.
     GLuint drawTarget() const { return msaaFbo_ ? msaaFbo_ : resolveFbo_; }
+    int sceneWidth() const { return sceneWidth_; }
+    int sceneHeight() const { return sceneHeight_; }
+    /// After the scene: when it was drawn smaller, resolves it and draws it enlarged into the
+    /// full-resolution buffer. Leaves the framebuffer the interface is drawn into bound, with a
+    /// viewport of the whole frame.
+    void FinishScene();
     /// Resolves the multisampled image (if any) and copies it to the window's framebuffer.
     void Present(int windowWidth, int windowHeight);
-    /// Reads the resolved image, rows from the top (RGBA, 8 bits each).
+    /// Reads the shown image, rows from the top (RGBA, 8 bits each).
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;
     int width() const { return width_; }
     int height() const { return height_; }
@@ -35,9 +48,13 @@ private:
     void Release();
     bool DrawPathReady();
     void Resolve() const;
+    bool Scaled() const { return finalFbo_ != 0; }
+    GLuint ShownFbo() const { return Scaled() ? finalFbo_ : resolveFbo_; }
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
-    int width_ = 0, height_ = 0, samples_ = 0;
+    GLuint finalFbo_ = 0, finalColor_ = 0;  // full resolution, while the scene is drawn smaller
+    int width_ = 0, height_ = 0, samples_ = 0, askedSamples_ = -1;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     bool msaaIsTexture_ = false;     // the draw path: a multisampled texture the resolve reads
     mutable bool resolved_ = false;  // the resolve target holds the current frame
     // The draw path's programs (null until built; unusable: blits instead).

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/gl/DeviceTier.h"
+
 bool IsSoftwareRenderer(std::string_view renderer) {
     std::string lower(renderer);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -16,7 +18,7 @@ bool IsSoftwareRenderer(std::string_view renderer) {
     return false;
 }
 
-int DefaultSampleCount(std::string_view renderer) { return IsSoftwareRenderer(renderer) ? 0 : 4; }
+int DefaultSampleCount(std::string_view renderer) { return SamplesFor(TierOf(renderer)); }
 
 std::string DescribeSamples(int samples, std::string_view reason, std::string_view device) {
     std::string line = "multisampling: " + (samples > 1 ? std::to_string(samples) + "x" : std::string("off"));

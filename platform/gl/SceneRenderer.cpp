@@ -113,13 +113,13 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 // The shadow map is made when the first mesh is drawn, not at start-up: 2048 x 2048 depth
-// texels are 16 MB that a software driver allocates and clears on the first frame's path, and
-// the first scenes (logo, loading) have no meshes at all.
+// texels (on a desktop graphics processor) are 16 MB that a software driver allocates and clears on the first frame's
+// path, and the first scenes (logo, loading) have no meshes at all.
 bool SceneRenderer::EnsureShadowMap() {
     if (shadowFbo_) return shadowsOn_;
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -174,7 +174,7 @@ glm::mat4 SceneRenderer::ShadowMatrix(const View& view, const glm::vec3& lightDi
     const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : Math::Up;
     glm::mat4 lightView = glm::lookAt(glm::vec3(0), lightDir, up);
     glm::vec4 f = lightView * glm::vec4(focus, 1.0f);
-    const float texel = 2.0f * half / kShadowSize;
+    const float texel = 2.0f * half / shadowSize_;
     f.x = std::floor(f.x / texel) * texel;
     f.y = std::floor(f.y / texel) * texel;
     const glm::mat4 proj = glm::ortho(f.x - half, f.x + half, f.y - half, f.y + half, -f.z - 80.0f, -f.z + 80.0f);
@@ -223,7 +223,7 @@ void SceneRenderer::DrawSky(const View& view, const Camera* camera) {
 
 void SceneRenderer::DrawShadows(const glm::mat4& lightViewProj, long frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -235,7 +235,7 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProj, long frame) {
     // Casters are kept by the light's box, not the camera's view: one outside the picture can
     // still throw its shadow into it.
     const Frustum box(lightViewProj);
-    const float texelsPerUnit = float(kShadowSize) / (2.0f * kShadowHalfExtent);
+    const float texelsPerUnit = float(shadowSize_) / (2.0f * kShadowHalfExtent);
     batches_.Clear();
     for (const MeshRenderer* r : MeshRenderer::All()) {
         if (!r->castShadows()) continue;
@@ -271,7 +271,7 @@ void SceneRenderer::DrawMeshes(const View& view, const glm::mat4& lightViewProj,
     SetUniform(mesh_.Uniform("uAmbientGround"), Rgb(ambient) * glm::vec3(0.78f, 0.74f, 0.7f));
     SetUniform(mesh_.Uniform("uShadowStrength"), light ? light->shadowStrength() : 0.6f);
     SetUniform(mesh_.Uniform("uShadows"), lightViewProj == glm::mat4(0.0f) ? 0 : 1);
-    SetUniform(mesh_.Uniform("uShadowTexel"), 1.0f / kShadowSize);
+    SetUniform(mesh_.Uniform("uShadowTexel"), 1.0f / shadowSize_);
     SetUniform(mesh_.Uniform("uCameraPos"), view.position);
     SetUniform(mesh_.Uniform("uFogColor"), Rgb(horizon));
     SetUniform(mesh_.Uniform("uFogRange"), glm::vec2(std::min(90.0f, farPlane * 0.5f), std::min(320.0f, farPlane)));

@@ -28,6 +28,12 @@ public:
     /// Draws one frame for a framebuffer of `width` x `height` pixels, then restores `target`
     /// as the bound framebuffer.
     void Draw(int width, int height, GLuint target, const FontAtlas& font, long frame);
+    /// Edge of the sun's shadow map in texels (2048 unless set); applies while no map has been
+    /// made, that is before the first mesh is drawn.
+    void SetShadowMapSize(int texels) {
+        if (!shadowFbo_ && texels > 0) shadowSize_ = texels;
+    }
+    int shadowMapSize() const { return shadowSize_; }
     /// The flat program (shapes, text, lines), shared with the interface renderer.
     const GlProgram& flatProgram() const { return flat_; }
 
@@ -70,7 +76,7 @@ private:
     };
     std::vector<Blended> blended_;
     bool shadowsOn_ = true;
-    static constexpr int kShadowSize = 2048;
+    int shadowSize_ = 2048;                            // texels along the shadow map's edge
     static constexpr int kParticleFloats = 11;         // centre, corner, size, colour, streak flag
     static constexpr float kShadowHalfExtent = 24.0f;  // world units from the shadow box's centre to its sides
 };

@@ -45,6 +45,9 @@ public:
     /// Mass in kilograms; values below 1e-7 (and non-finite ones, with an error) are refused.
     float mass() const { return mass_; }
     void setMass(float kilograms);
+    /// A mass a data file gave that the body cannot have (it is changed, with an error, once the
+    /// body is enabled).
+    void Audit(std::vector<std::string>& problems) const override;
     /// Linear drag per second (see the class comment); negative values become 0.
     float drag() const { return drag_; }
     void setDrag(float drag);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
 #include <map>
 #include <set>
 #include <typeindex>
@@ -92,11 +91,30 @@ std::string Relative(const fs::path& path) {
     return (ec || rel.empty() ? path : rel).generic_string();
 }
 
-// Whether a path from a data file names something inside the asset folder (checked by name: the
-// folder's own links are the designer's business).
+// Whether a path from a data file names something inside the asset folder, by its name.
 bool InsideAssetFolder(const std::string& relative) {
     const fs::path path = fs::path(relative).lexically_normal();
     return !relative.empty() && path.is_relative() && !path.empty() && *path.begin() != "..";
+}
+
+// Where a file of the asset folder leads when a link on its way points outside the folder;
+// nothing when it stays inside. Links within the folder, and a folder that is itself a link, are
+// the designer's business; a scene that is really some other folder's file is not the game's.
+std::optional<fs::path> LeadsOutside(const fs::path& file) {
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(AssetDatabase::Root(), ec);
+    if (ec) return std::nullopt;
+    const fs::path real = fs::weakly_canonical(file, ec);
+    if (ec) return std::nullopt;
+    const fs::path inside = real.lexically_relative(root);
+    if (!inside.empty() && *inside.begin() != "..") return std::nullopt;
+    return real;
+}
+
+// Names a file of the asset folder by the path it was found at, not where its links lead.
+std::string OutsideMessage(const fs::path& file, const fs::path& target) {
+    return file.lexically_relative(AssetDatabase::Root()).generic_string() + ": leads outside the asset folder (to " +
+           target.string() + ")";
 }
 
 std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
@@ -221,11 +239,27 @@ bool AssetDatabase::LoadBuildList(std::string& error, const std::string& listFil
 
 bool AssetDatabase::ReadBuildList(const std::string& listFile, std::vector<std::string>& scenePaths,
                                   std::string& error) {
+    // Judged by its size first: a list far past the longest a game has is refused unread.
+    std::error_code ec;
+    if (const std::uintmax_t bytes = fs::file_size(Root() / listFile, ec); !ec && bytes > kMaxBuildListBytes) {
+        error = listFile + ": " + std::to_string(bytes) + " bytes; a build list file holds at most " +
+                std::to_string(kMaxBuildListBytes);
+        return false;
+    }
     auto doc = ReadJson(Root() / listFile, error);
     if (!doc) return false;
     const auto scenes = doc->is_object() ? doc->find("scenes") : doc->end();
     if (!doc->is_object() || scenes == doc->end() || !scenes->is_array()) {
         error = listFile + ": expected {\"scenes\": [\"scenes/Logo.json\", ...]}";
+        return false;
+    }
+    if (scenes->empty()) {
+        error = listFile + ": the list names no scene; the game starts at its first";
+        return false;
+    }
+    if (scenes->size() > kMaxBuildListScenes) {
+        error = listFile + ": " + std::to_string(scenes->size()) + " scenes; a build list holds at most " +
+                std::to_string(kMaxBuildListScenes);
         return false;
     }
     scenePaths.clear();
@@ -237,6 +271,11 @@ bool AssetDatabase::ReadBuildList(const std::string& listFile, std::vector<std::
         const std::string scene = entry.get<std::string>();
         if (!InsideAssetFolder(scene)) {
             error = listFile + ": scene entry '" + scene + "' is outside the asset folder";
+            return false;
+        }
+        if (const auto target = LeadsOutside(Root() / scene)) {
+            error =
+                listFile + ": scene entry '" + scene + "' leads outside the asset folder (to " + target->string() + ")";
             return false;
         }
         scenePaths.push_back(scene);
@@ -256,6 +295,7 @@ GameObject& AssetDatabase::Template(const std::string& name) {
         throw DataError("template '" + name + "' contains itself");
     const fs::path file = Root() / "templates" / (name + ".json");
     if (!Files::Exists(file)) throw DataError("no template named '" + name + "' (" + Relative(file) + ")");
+    if (const auto target = LeadsOutside(file)) throw DataError(OutsideMessage(file, *target));
 
     std::string error;
     auto doc = ReadJson(file, error);
@@ -284,13 +324,20 @@ GameObject& AssetDatabase::Template(const std::string& name) {
 bool AssetDatabase::LoadDataAssets(std::vector<std::string>& errors) {
     Database& db = D();
     std::vector<fs::path> files;
-    for (const fs::path& f : JsonFilesIn(Root() / "data"))
-        if (std::find(db.loadedAssetFiles.begin(), db.loadedAssetFiles.end(), f) == db.loadedAssetFiles.end())
-            files.push_back(f);
+    bool ok = true;
+    for (const fs::path& f : JsonFilesIn(Root() / "data")) {
+        if (std::find(db.loadedAssetFiles.begin(), db.loadedAssetFiles.end(), f) != db.loadedAssetFiles.end()) continue;
+        if (const auto target = LeadsOutside(f)) {
+            errors.push_back(OutsideMessage(f, *target));
+            ok = false;
+            continue;
+        }
+        files.push_back(f);
+    }
 
     std::vector<std::pair<fs::path, std::unique_ptr<DataAsset>>> made;
     std::vector<Json> documents;
-    bool ok = ReadAssets(files, errors, made, documents);
+    ok = ReadAssets(files, errors, made, documents) && ok;
     // Register first, so assets can refer to each other, then read the fields.
     std::vector<DataAsset*> added;
     for (auto& [file, asset] : made) {
@@ -327,17 +374,6 @@ DataAsset* AssetDatabase::FindAsset(const std::string& name) {
     auto& assets = D().assets;
     auto it = assets.find(name);
     return it == assets.end() ? nullptr : it->second.get();
-}
-
-void AssetDatabase::StoredDataReloaded() {
-    for (auto& [name, asset] : D().assets) {
-        if (!asset->isEnabled()) continue;
-        try {
-            asset->OnStoredDataReloaded();
-        } catch (const std::exception& e) {
-            Log::Error("reloading the stored data of asset '" + name + "' failed: " + e.what());
-        }
-    }
 }
 
 DataAsset& AssetDatabase::AddAsset(std::unique_ptr<DataAsset> asset) {
@@ -388,8 +424,11 @@ std::vector<std::string> AssetDatabase::ValidateAll(const std::vector<std::strin
             errors.push_back(error);
             continue;
         }
+        // A scene listed twice is checked once: its problems are the same.
+        std::set<std::string> checked;
         for (int i = 0; i < static_cast<int>(BuildList().size()); ++i)
-            for (std::string& problem : ValidateScene(i)) errors.push_back(std::move(problem));
+            if (checked.insert(fs::path(BuildList()[static_cast<std::size_t>(i)]).lexically_normal().string()).second)
+                for (std::string& problem : ValidateScene(i)) errors.push_back(std::move(problem));
     }
     for (const fs::path& file : JsonFilesIn(Root() / "templates")) {
         try {

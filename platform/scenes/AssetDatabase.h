@@ -31,12 +31,16 @@ public:
     static std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, std::string& error);
 
     /// Reads a build list, build.json unless another list file of the asset folder is named:
-    /// {"scenes": ["scenes/Logo.json", ...]}; every entry must lie inside the asset folder. On
-    /// failure sets `error` and keeps the list in use.
+    /// {"scenes": ["scenes/Logo.json", ...]}, one to kMaxBuildListScenes entries in a file of at
+    /// most kMaxBuildListBytes; every entry
+    /// must lie inside the asset folder, also once links are followed. On failure sets `error`
+    /// and keeps the list in use.
     static bool LoadBuildList(std::string& error, const std::string& listFile = "build.json");
     /// Reads the scene paths of a build list file without making it the list in use.
     static bool ReadBuildList(const std::string& listFile, std::vector<std::string>& scenePaths, std::string& error);
     static const std::vector<std::string>& BuildList();
+    static constexpr std::size_t kMaxBuildListScenes = 10000;
+    static constexpr std::uintmax_t kMaxBuildListBytes = std::uintmax_t{4} << 20;
     /// Replaces the build list (paths relative to the asset folder), for tests and tools.
     static void SetBuildList(std::vector<std::string> scenePaths);
 
@@ -54,9 +58,6 @@ public:
     }
     /// Adds an asset made in code (tests, tools); it is enabled at once.
     static DataAsset& AddAsset(std::unique_ptr<DataAsset> asset);
-    /// Tells every enabled data asset that the data folder's files were read in again
-    /// (DataAsset::OnStoredDataReloaded); a failure is logged and the others still hear it.
-    static void StoredDataReloaded();
 
     /// Checks the build lists, every scene in them, every template and every data asset, and
     /// names the Required fields that scenes and templates leave empty; returns the problems

@@ -17,10 +17,6 @@ public:
     /// the maker calls Enable()).
     virtual void OnEnable() {}
     virtual void OnDisable() {}
-    /// Called on an enabled asset when the data folder's files were read in again because
-    /// another copy of the game wrote them meanwhile (a browser tab that takes over saving from
-    /// another): an asset that keeps a record there reads it again. By default nothing.
-    virtual void OnStoredDataReloaded() {}
 
     /// Runs OnEnable once; later calls do nothing. Failures are logged, never thrown.
     void Enable();

@@ -1,6 +1,7 @@
 #include "platform/spline/SplineFollower.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
@@ -12,6 +13,14 @@ void SplineFollower::Reflect(Fields<SplineFollower>& f) {
         .Field("followSpeed", &SplineFollower::followSpeed_)
         .Field("startPercent", &SplineFollower::startPercent_)
         .Field("applyRotation", &SplineFollower::applyRotation);
+}
+
+void SplineFollower::Audit(std::vector<std::string>& problems) const {
+    if (startPercent_ >= 0.0 && startPercent_ <= 1.0) return;
+    std::ostringstream problem;
+    problem << "field 'startPercent': " << startPercent_
+            << " is not a place on the path (0 = its start to 1 = its end)";
+    problems.push_back(problem.str());
 }
 
 void SplineFollower::setFollowSpeed(float speed) { followSpeed_ = std::max(speed, 0.0f); }

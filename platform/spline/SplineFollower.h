@@ -30,6 +30,9 @@ public:
     /// Whether the object is also turned to the path's direction (on by default).
     bool applyRotation = true;
 
+    /// A start outside the path (below 0 or past 1) is cut or wrapped when the follower wakes.
+    void Audit(std::vector<std::string>& problems) const override;
+
 protected:
     void Awake() override;
     void Update() override;

@@ -18,6 +18,7 @@
 #include "platform/web/WebApp.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebInput.h"
+#include "platform/web/WebStorage.h"
 #include "platform/web/WebVibration.h"
 
 namespace {
@@ -224,6 +225,7 @@ int RunWeb(const AppOptions& options, double fixedFrameTime) {
     const double ratio = emscripten_get_device_pixel_ratio();
     run.width = static_cast<int>(std::lround(w * ratio));
     run.height = static_cast<int>(std::lround(h * ratio));
+    WebStorage::Attach();
     if (!StartGame(run)) {
         Engine::RemoveModule(*web.renderer);
         Refuse("The game cannot start; the browser's console says why.");

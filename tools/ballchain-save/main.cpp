@@ -15,11 +15,13 @@ const char* kUsage =
     "  list [FOLDER]      each file of a data folder (default: the game's): a save with its asset\n"
     "                     and whether it verifies, anything else as what it is\n"
     "  show FILE          the decrypted record, in hex and as the asset's fields\n"
-    "  verify FILE        exit 0 when FILE decrypts and verifies or is no save file (said which);\n"
-    "                     exit 1 with the failure for a damaged save; 2 when FILE is missing\n"
+    "  verify FILE        exit 0 when FILE decrypts and verifies, or is one of the game's files that\n"
+    "                     are no saves (prefs.json, analytics.jsonl, readme.txt; said which); exit 1\n"
+    "                     with the failure for a damaged save, whatever its name; 2 when FILE is missing\n"
     "  encrypt IN OUT     encrypt the plain file IN into OUT\n"
     "  decrypt IN OUT     decrypt IN into OUT, put in place only when IN verifies (OUT is never IN;\n"
     "                     a failure leaves OUT as it was)\n"
+    "OUT - is standard output; an OUT that is a link or anything but a regular file is refused.\n"
     "The password is BALLCHAIN_SAVE_PASSWORD when set, else the game's shipped one.\n";
 
 struct Command {

@@ -8,8 +8,8 @@ that arrives down the middle finds an open hole wherever the draw put it. The bi
 the catch wall, so a ball that drops at the back still falls into a hole's trigger; every trigger
 stays below its lid, so a ball resting on a covered lid never touches it.
 
-The chute, the side walls and each hole's components and label are kept from the file; the rest
-of the bin row is written anew.
+The chute, the side walls, the ground, the camera and each hole's components, label and count
+are kept from the file; the rest of the bin row is written anew.
 
     python3 tools/levels/score_zone.py [--pitch DEG] [--roll DEG] [FILE]
 """
@@ -86,7 +86,13 @@ def lay_out(zone, pitch_deg, roll_deg):
         glow["position"] = rounded([0, FLOOR_TOP + 0.02 - y, 0])
         glow["scale"] = [1.2, 0.04, 2.5]
         hole["children"] = [lid, label, glow]
+        count = next((c for c in kids[f"Hole{k + 1}"]["children"] if c["name"] == "Count"), None)
+        if count:  # the count of balls caught, above the label
+            count["position"] = rounded([0, -0.75 - y, 1.3])
+            hole["children"].append(count)
         out.append(hole)
+    # The ground around the zone and the zone's camera are kept as they are.
+    out += [kids[name] for name in ("Ground", "EndCam") if name in kids]
     zone["children"] = out
 
 

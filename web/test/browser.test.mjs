@@ -108,7 +108,7 @@ async function startMarks(page) {
   return page.evaluate(() => {
     const parts = performance.getEntriesByType("resource")
       .filter((e) => /ballchain\./.test(e.name))
-      .map((e) => `${e.name.split("/").pop()} ${e.responseEnd.toFixed(0)}`);
+      .map((e) => `${e.name.split("/").pop().split("?")[0]} ${e.responseEnd.toFixed(0)}`);
     for (const mark of performance.getEntriesByType("mark")) parts.push(`${mark.name} ${mark.startTime.toFixed(0)}`);
     return parts.join(", ");
   });
@@ -454,9 +454,7 @@ describe("the game in headless Chromium", () => {
     const third = await openGame(context, "?trace=1&level=5");
     assert.equal(await levelScene(third.page, "the third tab's level"), "Level05");
     assert.equal((await storageOf(third.page)).writer, false);
-    assert.match(await third.page.textContent("#notice"), /not kept/);
-    assert.equal(await third.page.isVisible("#notice"), true);
-    assert.ok(third.log.some((line) => /not kept/.test(line)), "the console says so too");
+    assert.ok(third.log.some((line) => /another tab.*progress is not kept/.test(line)), third.log.join("\n"));
     await third.page.evaluate(() => window.setPageHidden(true));
     await third.page.waitForTimeout(500);
     assert.equal((await storedPrefs(third.page))?.CurrentLevel, 3, "the third tab wrote nothing");
@@ -470,7 +468,6 @@ describe("the game in headless Chromium", () => {
     assert.equal(await levelScene(first.page, "the first tab's level"), "Level03");
     await first.page.waitForFunction(() => !Module.ballchainStorage.syncing && !Module.ballchainStorage.pending);
     assert.equal((await storedPrefs(first.page))?.CurrentLevel, 3, "the stored level survived every tab");
-    assert.equal(await first.page.isVisible("#notice"), false);
     for (const tab of [first, second, third]) assert.deepEqual(tab.log.filter((line) => /page error/.test(line)), []);
     await context.close();
   });
@@ -485,6 +482,8 @@ describe("the game in headless Chromium", () => {
     const { records } = await waitForTrace(page, (r) => r.type === "scene" && r.index >= 2, "loading a level");
     const level = records.find((r) => r.type === "scene" && r.index >= 2);
     assert.equal(level.name, "Level02", `the stored level 2 was loaded after the reload; the page said:\n${log.join("\n")}`);
+    // The page before the reload let go of the storage's lock: the reloaded one writes.
+    await page.waitForFunction(() => Module.ballchainStorage.writer, null, { timeout: 10000 });
     await context.close();
   });
 
@@ -712,8 +711,9 @@ describe("the game in headless Chromium", () => {
     await page.reload();
     await waitForFirstFrame(page, log);
 
-    await damage();
+    // Offline first: online, the worker would mend the set again at once.
     await context.setOffline(true);
+    await damage();
     await page.reload();
     await page.waitForFunction(() => /cannot start/.test(document.getElementById("message").textContent), null, { timeout: 30000 });
     assert.match(await page.textContent("#message"), /offline and keeps no complete copy/);

@@ -1,6 +1,7 @@
 // The Rigidbody component over a Bullet rigid body.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "platform/Log.h"
 #include "platform/objects/GameObject.h"
@@ -29,6 +30,13 @@ void Rigidbody::Reflect(Fields<Rigidbody>& f) {
         .Field("useGravity", &Rigidbody::useGravity_)
         .Field("isKinematic", &Rigidbody::isKinematic_)
         .Field("constraints", &Rigidbody::constraints_);
+}
+
+void Rigidbody::Audit(std::vector<std::string>& problems) const {
+    if (mass_ >= kMinMass && mass_ <= kMaxMass) return;
+    std::ostringstream problem;
+    problem << "field 'mass': " << mass_ << " kg is not a mass a body can have (1e-7 to 1e9)";
+    problems.push_back(problem.str());
 }
 
 void Rigidbody::OnEnable() {

@@ -51,7 +51,7 @@ std::string Clock(double seconds) {
 // One game: the program itself, headless, in its own data folder.
 struct Job {
     int level = 0;
-    int k = 0;  // 1..N: the seed and the player
+    int k = 0;  // the seed, which also picks the player
     fs::path result, data, log;
     pid_t pid = -1;
 };
@@ -163,11 +163,13 @@ BalanceRow SummariseLevel(int level, const std::vector<BalanceRun>& runs) {
 }
 
 std::string BalanceMarkdown(const std::vector<BalanceRow>& rows, const std::map<int, std::vector<std::string>>& refused,
-                            int runsPerLevel, double wallSeconds, int jobs) {
+                            int runsPerLevel, double wallSeconds, int jobs, int firstSeed) {
     std::ostringstream md;
     md << "# Balance: " << runsPerLevel << " games per level\n\n"
-       << "Each level played headless " << runsPerLevel << " times by the noisy autoplayer on seeds 1.." << runsPerLevel
-       << " (game k makes a wrong choice each half second with probability 0.05, 0.1, 0.15, 0.2 or 0.3 as k goes "
+       << "Each level played headless " << runsPerLevel << " times by the noisy autoplayer on seeds " << firstSeed
+       << ".." << firstSeed + runsPerLevel - 1
+       << " (the game on seed k makes a wrong choice each half second with probability 0.05, 0.1, 0.15, 0.2 or 0.3 as "
+          "k goes "
           "round). Durations are seconds of game time from the level's start to its win or loss; balls lost are "
           "per game, before the end zone, by what took them; scores are the end score's quartiles.\n\n"
        << "| level | games | win rate | median duration (s) | median time to end zone (s) | lost: standard | crash | "
@@ -300,7 +302,7 @@ int RunBalance(const BalanceRequest& request) {
     std::vector<Job> pending;
     for (int level = first; level <= last; ++level) {
         if (refused.count(level)) continue;
-        for (int k = 1; k <= request.runs; ++k) {
+        for (int k = request.firstSeed; k < request.firstSeed + request.runs; ++k) {
             Job job;
             job.level = level;
             job.k = k;
@@ -359,7 +361,7 @@ int RunBalance(const BalanceRequest& request) {
     for (const auto& [level, runs] : byLevel) rows.push_back(SummariseLevel(level, runs));
     const fs::path md = fs::path(request.outDir) / "balance.md", svg = fs::path(request.outDir) / "balance.svg";
     try {
-        Files::WriteAtomically(md, BalanceMarkdown(rows, refused, request.runs, wall, jobs));
+        Files::WriteAtomically(md, BalanceMarkdown(rows, refused, request.runs, wall, jobs, request.firstSeed));
         Files::WriteAtomically(svg, BalanceSvg(rows));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ballchain: --balance: %s\n", e.what());

@@ -5,10 +5,11 @@
 #include <vector>
 
 /// `ballchain --balance N`: plays each level of the build list N times headless with noisy
-/// autoplayers on N seeds, one program run per game in its own data folder, as many at once as
+/// autoplayers on N seeds (1..N, or a range given), one program run per game in its own data folder, as many at once as
 /// there are cores, and writes a Markdown table and an SVG chart of how the levels went.
 struct BalanceRequest {
     int runs = 0;                               // N, at least 1
+    int firstSeed = 1;                          // games are played on seeds firstSeed.. firstSeed + N - 1
     std::optional<std::pair<int, int>> levels;  // --levels A-B (level numbers); all when absent
     std::string outDir = ".";                   // --out DIR
     int jobs = 0;                               // --jobs J: games at once; 0 = one per core
@@ -47,7 +48,7 @@ double BalanceWrongChance(int k);
 BalanceRow SummariseLevel(int level, const std::vector<BalanceRun>& runs);
 /// The Markdown report: a table of `rows`, then the levels `refused` with their problems.
 std::string BalanceMarkdown(const std::vector<BalanceRow>& rows, const std::map<int, std::vector<std::string>>& refused,
-                            int runsPerLevel, double wallSeconds, int jobs);
+                            int runsPerLevel, double wallSeconds, int jobs, int firstSeed = 1);
 /// The chart: win rate (bars) and median duration (line) per level.
 std::string BalanceSvg(const std::vector<BalanceRow>& rows);
 

@@ -2,8 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 
 namespace {
+// The shortest frame a run bounded by time alone may step: 10 s of the run clock are then 100 000
+// frames. A shorter one needs --frames, or the run steps on for days.
+constexpr double kShortestTimedFrame = 1e-4;
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     if constexpr (std::is_floating_point_v<T>) {
@@ -35,7 +41,7 @@ Plays the game in a window, or without one with --headless.
   --assets DIR          asset folder (default: $BALLCHAIN_ASSETS, else the assets/ folder
                         beside or above the program, or share/ballchain/assets of its prefix)
   --seed N              seed of the random generator, for reproducible runs
-  --dt SECONDS          headless frame time (default 0.016667)
+  --dt SECONDS          headless frame time (default 0.016667; under 0.0001 only with --frames)
   --frames N            stop after N frames (desktop with --screenshot: capture frame N)
   --seconds T           headless: stop after T seconds of the run clock (default 10 when
                         neither --frames nor --seconds is given)
@@ -51,6 +57,7 @@ Plays the game in a window, or without one with --headless.
                           hide T / show T    the window is hidden / shown again
                         times in seconds of the run clock, pixels from the bottom-left;
                         or a session written by --record, replayed frame by frame
+                        (a file of at most 64 MiB)
   --record FILE         write every input of the run and every frame's time to FILE, with
                         the seed and level; replay it with --headless --input FILE
   --autoplay POLICY     play through the input as a player would: hold (always hold),
@@ -63,8 +70,9 @@ Plays the game in a window, or without one with --headless.
                         1 headless without --frames or --seconds, 0 in the window)
   --autoplay-result FILE
                         with --autoplay, write how each level went as JSON at the end
-  --balance N           play each level N times headless with noisy autoplayers on seeds
-                        1..N, as many games at once as there are cores, and write
+  --balance N|A-B       play each level N times headless with noisy autoplayers on seeds
+                        1..N (or on seeds A..B, to judge on seeds not used for tuning),
+                        as many games at once as there are cores, and write
                         balance.md (per level: win rate, median duration, balls lost per
                         piece kind, end score quartiles) and balance.svg (a chart of win
                         rate and duration per level)
@@ -84,6 +92,9 @@ Plays the game in a window, or without one with --headless.
   --msaa N              window: N samples per pixel for smooth edges (0, 2, 4 or 8); by
                         default 4 on a graphics processor, 0 on a software renderer, and 4 for
                         --screenshot
+  --resolution-scale S  window: draw the 3D scene at S of the screen's resolution (0.5 to
+                        1), the interface at full resolution; by default the frame times
+                        choose it, and --screenshot draws at 1
   --debug-draw          draw debug lines and spheres
   --mute                start muted: the window opens no audio device until the in-game
                         sound button turns sound on (headless runs never open one)
@@ -204,9 +215,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.autoplayResult = v;
         } else if (arg == "--balance") {
             if (!value(v)) return result;
-            int runs;
-            if (!ParseNumber(v, runs) || runs < 1) return bad(v, "a number of games per level (1 or more)");
-            result.balance = runs;
+            const auto dash = v.find('-');
+            int first = 1, last = 0;
+            const bool ok = dash == std::string::npos
+                                ? ParseNumber(v, last)
+                                : ParseNumber(v.substr(0, dash), first) && ParseNumber(v.substr(dash + 1), last);
+            if (!ok || first < 1 || last < first)
+                return bad(v, "a number of games per level (1 or more) or a seed range A-B (1 <= A <= B)");
+            result.balance = last - first + 1;
+            result.balanceFirstSeed = first;
         } else if (arg == "--levels") {
             if (!value(v)) return result;
             const auto dash = v.find('-');
@@ -233,6 +250,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!ParseNumber(v, samples) || (samples != 0 && samples != 2 && samples != 4 && samples != 8))
                 return bad(v, "a multisample count (0, 2, 4 or 8)");
             o.msaa = samples;
+        } else if (arg == "--resolution-scale") {
+            if (!value(v)) return result;
+            float scale;
+            if (!ParseNumber(v, scale) || !(scale >= 0.5f && scale <= 1.0f))
+                return bad(v, "a resolution scale (a share of the screen's, 0.5 to 1)");
+            o.resolutionScale = scale;
         } else if (arg == "--screenshot") {
             if (!value(v)) return result;
             o.screenshot = v;
@@ -247,5 +270,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--watch reloads levels in the window; it does not go with --headless";
     else if ((result.levels || result.out || result.jobs) && !result.balance)
         result.error = "--levels, --out and --jobs need --balance";
+    else if (o.frameTime < kShortestTimedFrame && !o.frameLimit) {
+        std::ostringstream frames;
+        frames << std::setprecision(3) << o.timeLimit.value_or(10.0) / o.frameTime;
+        result.error =
+            "--dt: a frame shorter than 0.0001 s needs --frames N (the run would step " + frames.str() + " frames)";
+    }
     return result;
 }

@@ -17,7 +17,8 @@ struct CommandLine {
     std::optional<AutoplayPolicy> autoplay;     // --autoplay POLICY
     std::optional<int> autoplayLevels;          // --autoplay-levels N
     std::optional<std::string> autoplayResult;  // --autoplay-result FILE
-    std::optional<int> balance;                 // --balance N
+    std::optional<int> balance;                 // --balance N (or A-B: N = B - A + 1)
+    int balanceFirstSeed = 1;                   // --balance A-B: A
     std::optional<std::pair<int, int>> levels;  // --levels A-B
     std::optional<std::string> out;             // --out DIR
     std::optional<int> jobs;                    // --jobs J

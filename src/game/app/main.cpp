@@ -6,6 +6,8 @@
 
 #include "app/Balance.h"
 #include "app/CommandLine.h"
+#include "app/DemoList.h"
+#include "app/GameValidation.h"
 #include "autoplay/Autoplayer.h"
 #include "chain/GameController.h"
 #include "flow/EventTrace.h"
@@ -20,18 +22,9 @@
 #endif
 
 namespace {
-// The demonstration scenes of the template have a build list of their own.
-constexpr const char* kDemoList = "demos.json";
-
-std::vector<std::string> BuildLists() {
-    std::vector<std::string> lists{"build.json"};
-    if (std::filesystem::exists(AssetDatabase::Root() / kDemoList)) lists.push_back(kDemoList);
-    return lists;
-}
-
 int Validate(const AppOptions& options) {
     if (options.assetDir) AssetDatabase::SetRoot(*options.assetDir);
-    const std::vector<std::string> problems = AssetDatabase::ValidateAll(BuildLists());
+    const std::vector<std::string> problems = ValidateGameAssets();
     for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
     if (problems.empty()) {
         std::printf("all scenes, templates and data assets are valid\n");
@@ -69,32 +62,28 @@ int FinishAutoplay(const CommandLine& command, const Autoplayer& autoplayer, int
     return exitCode;
 }
 
-// A demo's name is its scene file's name without the folder and extension ("swipe-lanes").
-std::string DemoName(const std::string& scenePath) { return std::filesystem::path(scenePath).stem().string(); }
-
 // Points the run at the demo list and the named demo's scene. Returns an exit code when the run
 // ends here: 0 after listing the demos, 1 when the list cannot be read, 2 for an unknown name.
 std::optional<int> ChooseDemo(const std::string& demo, AppOptions& options) {
     if (options.assetDir) AssetDatabase::SetRoot(*options.assetDir);
     std::vector<std::string> scenes;
     std::string error;
-    if (!AssetDatabase::ReadBuildList(kDemoList, scenes, error)) {
+    if (!DemoList::Read(scenes, error)) {
         std::fprintf(stderr, "ballchain: %s\n", error.c_str());
         return 1;
     }
     auto list = [&](FILE* out) {
-        for (const std::string& scene : scenes) std::fprintf(out, "%s\n", DemoName(scene).c_str());
+        for (const std::string& scene : scenes) std::fprintf(out, "%s\n", DemoList::NameOf(scene).c_str());
     };
     if (demo.empty()) {
         list(stdout);
         return 0;
     }
-    for (std::size_t i = 0; i < scenes.size(); ++i)
-        if (DemoName(scenes[i]) == demo) {
-            options.buildList = kDemoList;
-            options.startScene = static_cast<int>(i);
-            return std::nullopt;
-        }
+    if (const std::optional<int> index = DemoList::Find(scenes, demo)) {
+        options.buildList = DemoList::kFile;
+        options.startScene = *index;
+        return std::nullopt;
+    }
     std::fprintf(stderr, "ballchain: there is no demo named '%s'; the demos are:\n", demo.c_str());
     list(stderr);
     return 2;
@@ -116,6 +105,7 @@ int main(int argc, char** argv) {
     if (command.balance) {
         BalanceRequest request;
         request.runs = *command.balance;
+        request.firstSeed = command.balanceFirstSeed;
         request.levels = command.levels;
         request.outDir = command.out.value_or(".");
         request.jobs = command.jobs.value_or(0);
@@ -136,6 +126,18 @@ int main(int argc, char** argv) {
     }
     if (command.demo)
         if (const std::optional<int> exitCode = ChooseDemo(*command.demo, command.options)) return *exitCode;
+    if (command.options.buildList == "build.json") {
+        // Found before the run starts: without a level scene it would stand at loading for good.
+        // A folder the engine refuses is for the start-up to name.
+        if (command.options.assetDir) AssetDatabase::SetRoot(*command.options.assetDir);
+        std::string refused;
+        const std::string problem =
+            AssetDatabase::CheckFolder(command.options.buildList, refused) ? GameBuildListProblem() : "";
+        if (!problem.empty()) {
+            std::fprintf(stderr, "ballchain: %s\n", problem.c_str());
+            return 1;
+        }
+    }
     std::shared_ptr<Autoplayer> autoplayer;
     if (command.autoplay) autoplayer = StartAutoplay(command, command.options);
     int exitCode = 1;

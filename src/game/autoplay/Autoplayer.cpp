@@ -112,7 +112,7 @@ bool Autoplayer::Choose(GameController& chain) {
     const glm::vec3 holder = chain.transform().position();
     for (const Ref<GameObject>& ball : chain.activeBalls())
         if (ball) tail = std::max(tail, glm::distance(ball->transform().position(), holder));
-    const bool smart = track_.ShouldHold(track_.DistanceOf(chain), chain.speed(), tail);
+    const bool smart = track_.Choose(track_.DistanceOf(chain), chain.speed(), tail);
     if (settings_.policy.kind == AutoplayPolicy::Kind::Smart) return smart;
 
     if (clock_ >= nextChoice_) {

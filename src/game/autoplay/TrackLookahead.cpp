@@ -6,6 +6,7 @@
 #include "chain/GameController.h"
 #include "endzone/EndGameController.h"
 #include "endzone/EndGamePlinko.h"
+#include "platform/objects/GameObject.h"
 #include "platform/scenes/Reflection.h"
 #include "platform/scenes/SceneObjects.h"
 #include "platform/spline/SplineFollower.h"
@@ -34,13 +35,17 @@ bool TrackLookahead::Scan(const GameController& chain) {
     length_ = path_->CalculateLength();
     motion_.minSpeed = EditorFloat(chain, "_minSpeed", 0.0f);
     motion_.maxSpeed = EditorFloat(chain, "_maxSpeed", 10.0f);
+    motion_.acceleration = std::max(0.1f, EditorFloat(chain, "_acceleration", 10.0f));
     motion_.deceleration = std::max(0.1f, EditorFloat(chain, "_deceleration", 10.0f));
     spans_.clear();
 
+    // Moving pieces are judged by how they move (MovingPieces), not as standing danger.
     for (StandardObstacle* o : FindObjectsOfType<StandardObstacle>())
-        AddPoint(o->transform().position(), 1.2, 1.2, Kind::Obstacle);
+        if (!o->gameObject().GetComponentInParent<PeriodicMotion>())
+            AddPoint(o->transform().position(), 1.2, 1.2, Kind::Obstacle);
     for (CrashObstacle* o : FindObjectsOfType<CrashObstacle>())
-        if (!o->killed()) AddPoint(o->transform().position(), 1.2, 1.2, Kind::Obstacle, o);
+        if (!o->killed() && !o->gameObject().GetComponentInParent<PeriodicMotion>())
+            AddPoint(o->transform().position(), 1.2, 1.2, Kind::Obstacle, o);
     // A root's rays reach below it and up to three ray sets behind it.
     for (RootEdgeController* r : FindObjectsOfType<RootEdgeController>())
         AddPoint(r->transform().position(), 2.5, 1.0, Kind::Root);
@@ -55,6 +60,7 @@ bool TrackLookahead::Scan(const GameController& chain) {
         AddPoint(e->transform().position(), 1.0, length_, Kind::EndZone);
     AddBends();
     std::sort(spans_.begin(), spans_.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+    movers_.Scan(*path_, length_);
     return true;
 }
 
@@ -116,4 +122,73 @@ bool TrackLookahead::ShouldHold(double distance, double speed, double tail) cons
         }
     }
     return true;
+}
+
+namespace {
+// How far ahead moving pieces are planned for, metres, and the plans' time step and horizon.
+constexpr double kPlanReach = 25.0;
+constexpr double kPlanStep = 0.1;
+constexpr double kPlanHorizon = 15.0;
+// The switch times tried, seconds: never (one choice all the way), then every quarter second.
+constexpr double kSwitchStep = 0.25;
+constexpr double kSwitchLast = 4.0;
+// What a planned moment costs: in a moving piece's way, or too fast in standing danger.
+constexpr int kHitCost = 10;
+constexpr int kRushCost = 1;
+constexpr int kBendRushCost = 3;  // a sharp bend throws a rushing chain off its joints
+
+bool Dangerous(const TrackLookahead::Span& span) {
+    using Kind = TrackLookahead::Kind;
+    if (span.kind != Kind::Obstacle && span.kind != Kind::Root && span.kind != Kind::Bend) return false;
+    return !(span.isCrash && (!span.crash || span.crash->killed()));
+}
+}  // namespace
+
+int TrackLookahead::PlanCost(const std::vector<const MovingPieces::Piece*>& pieces, double distance, double speed,
+                             double tail, bool holdFirst, double switchAfter) const {
+    const double safe = std::max<double>(motion_.minSpeed, kSafeFraction * motion_.maxSpeed);
+    const double end = pieces.back()->to;
+    int cost = 0;
+    double x = distance, v = speed;
+    for (double t = 0.0; t < kPlanHorizon && x - tail <= end; t += kPlanStep) {
+        const bool hold = (t < switchAfter) == holdFirst;
+        v = hold ? std::min<double>(motion_.maxSpeed, v + motion_.acceleration * kPlanStep)
+                 : std::max<double>(motion_.minSpeed, v - motion_.deceleration * kPlanStep);
+        x += v * kPlanStep;
+        for (const MovingPieces::Piece* piece : pieces)
+            if (x + 0.5 >= piece->from && x - tail <= piece->to && MovingPieces::Blocks(*piece, t + kPlanStep))
+                cost += kHitCost;
+        if (v > safe * 1.05)
+            for (const Span& span : spans_) {
+                if (span.from > x) break;
+                if (Dangerous(span) && x - tail <= span.to) cost += span.kind == Kind::Bend ? kBendRushCost : kRushCost;
+            }
+    }
+    return cost;
+}
+
+bool TrackLookahead::Choose(double distance, double speed, double tail) {
+    movers_.Observe();
+    const bool smart = ShouldHold(distance, speed, tail);
+    // The next moving pieces within reach, and the one after them if it follows close behind.
+    std::vector<const MovingPieces::Piece*> ahead;
+    for (const MovingPieces::Piece& piece : movers_.pieces()) {
+        if (!MovingPieces::Harmful(piece) || distance - tail > piece.to) continue;
+        if (piece.from > distance + kPlanReach || ahead.size() == 2) break;
+        ahead.push_back(&piece);
+    }
+    if (ahead.empty()) return smart;
+    // The plans that start with smart's own choice come first: it wins a tie.
+    int bestCost = 1 << 30;
+    bool best = smart;
+    for (const bool first : {smart, !smart})
+        for (double after = 0.0; after <= kSwitchLast && bestCost > 0; after += kSwitchStep) {
+            // Switching "at 0" stands for keeping the first choice all the way.
+            const int cost = PlanCost(ahead, distance, speed, tail, first, after == 0.0 ? kPlanHorizon : after);
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = first;
+            }
+        }
+    return best;
 }

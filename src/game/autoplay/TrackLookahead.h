@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "autoplay/MovingPieces.h"
 #include "platform/Math.h"
 #include "platform/objects/Object.h"
 #include "platform/spline/SplinePath.h"
@@ -24,7 +25,7 @@ public:
     };
     /// How the chain moves, as the controller's editor values say.
     struct Motion {
-        float minSpeed = 0.0f, maxSpeed = 10.0f, deceleration = 10.0f;
+        float minSpeed = 0.0f, maxSpeed = 10.0f, acceleration = 10.0f, deceleration = 10.0f;
     };
 
     /// Reads the level around `chain`: its path, its motion and the pieces along the path.
@@ -39,10 +40,17 @@ public:
     /// release hint and into the end zone, no; elsewhere, yes.
     bool ShouldHold(double distance, double speed, double tail) const;
 
+    /// ShouldHold, and past a moving piece ahead a plan that brings the chain by it while its
+    /// parts are out of the lane: of the ways to hold for a while and then let go (or let go,
+    /// then hold), one that keeps the chain clear of the piece and takes other danger at the
+    /// safe speed. Watches the moving pieces first, so call it once a frame.
+    bool Choose(double distance, double speed, double tail);
+
     /// Where the holder of `chain` is along the path, in metres.
     double DistanceOf(const GameController& chain) const;
     double length() const { return length_; }
     const std::vector<Span>& spans() const { return spans_; }
+    const MovingPieces& movers() const { return movers_; }
     const Motion& motion() const { return motion_; }
 
     /// Sharp bends: a change of direction of more than this many degrees over kBendWindow metres.
@@ -54,10 +62,16 @@ public:
 
 private:
     void AddBends();
+    /// What a plan costs, by the moments it spends in a moving piece's way or too fast in
+    /// standing danger, until the chain is past `pieces`: holding (`holdFirst`) or letting go
+    /// for `switchAfter` seconds, then the other.
+    int PlanCost(const std::vector<const MovingPieces::Piece*>& pieces, double distance, double speed, double tail,
+                 bool holdFirst, double switchAfter) const;
     void AddPoint(const glm::vec3& where, double before, double after, Kind kind, CrashObstacle* crash = nullptr);
 
     Ref<SplinePath> path_;
     double length_ = 0.0;
     Motion motion_;
     std::vector<Span> spans_;
+    MovingPieces movers_;
 };

@@ -1,22 +1,24 @@
 #include "endzone/EndGameController.h"
 
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "chain/Balls.h"
 #include "chain/GameController.h"
+#include "endzone/BallRest.h"
 #include "flow/EventManager.h"
 #include "platform/Random.h"
+#include "platform/camera/CameraBrain.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 
 BALLCHAIN_COMPONENT(EndGameController);
 
 void EndGameController::Reflect(Fields<EndGameController>& f) {
-    f.Field("_coverPercent", &EndGameController::_coverPercent);
+    f.Field("_coverPercent", &EndGameController::_coverPercent).Field("_endCam", &EndGameController::_endCam);
 }
 
 void EndGameController::ValidateLoaded() const {
@@ -48,44 +50,32 @@ void EndGameController::Awake() {
 void EndGameController::OnTriggerEnter(Collider& other) {
     if (!other.GetComponent<GameController>()) return;
     if (!_restWatch.running()) _restWatch = StartCoroutine(WatchForRest());
+    if (_endCam && !_endCam->gameObject().activeSelf()) {
+        if (Camera* main = Camera::main())
+            if (CameraBrain* brain = main->GetComponent<CameraBrain>()) brain->defaultBlend = {Ease::OutQuad, 1.2f};
+        _endCam->gameObject().SetActive(true);
+    }
     EventManager::GameOver();
 }
 
-// A zone whose balls come to rest outside its holes would hold a still screen for ever. Every
-// ball is measured against where it stood when the quiet spell began; one that has gone further,
-// or a ball that has left the chain, starts the spell again. At the end of a full spell, or
-// once the watch has lasted its limit, the balls pop as ordinary deaths: the chain controller's
-// rule for an emptied chain decides the level, once, exactly as when the last ball drops into a
-// hole.
+// A zone whose balls come to rest outside its holes would hold a still screen for ever. A ball
+// that has settled (BallRest) can go nowhere: it pops as an ordinary death, so the chain
+// controller's rule for an emptied chain decides the level, once, exactly as when the last ball
+// drops into a hole. A ball that rolls on and on over a flat floor (nothing brakes a rolling
+// sphere) would hold the zone open just as well: once the watch has lasted its limit, every
+// ball still out pops.
 Routine EndGameController::WatchForRest() {
-    std::vector<std::pair<Ref<GameObject>, glm::vec3>> marks;
-    std::vector<Ref<GameObject>> balls;  // the live ones at each look; room kept between looks
+    BallRest rest;
     const double watchBegan = Time::time();
-    double quietSince = watchBegan;
     for (;;) {
-        co_await WaitForSeconds(0.25f);
+        co_await WaitForSeconds(BallRest::kLookEvery);
         const GameController* chain = GameController::instance.get();
         if (!chain || chain->isGameOver) co_return;
-
-        balls.clear();
-        for (const Ref<GameObject>& ball : chain->activeBalls())
-            if (ball) balls.push_back(ball);
-        bool moved = balls.size() != marks.size();
-        for (std::size_t i = 0; !moved && i < balls.size(); ++i)
-            moved = balls[i] != marks[i].first ||
-                    glm::distance(balls[i]->transform().position(), marks[i].second) > kRestDistance;
-        // A ball that rolls on and on over a flat floor (nothing brakes a rolling sphere) would
-        // hold the zone open just as well: the watch has a limit.
         const bool overdue = Time::time() - watchBegan >= kLongestWatchSeconds;
-        if (moved && !overdue) {
-            marks.clear();
-            for (const Ref<GameObject>& ball : balls) marks.emplace_back(ball, ball->transform().position());
-            quietSince = Time::time();
-            continue;
-        }
-        if (!overdue && Time::time() - quietSince < kRestSeconds) continue;
-        for (const Ref<GameObject>& ball : balls)
+        const std::vector<Ref<GameObject>> settled =
+            overdue ? chain->activeBalls() : rest.Look(chain->activeBalls(), Time::time());
+        for (const Ref<GameObject>& ball : settled)
             if (Balls* live = ball ? ball->GetComponent<Balls>() : nullptr) live->PopDeath();
-        co_return;
+        if (overdue) co_return;
     }
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "endzone/EndGameHole.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/loop/Routine.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
@@ -9,10 +10,10 @@
 
 /// The score-hole end zone, on the zone's root: at creation it takes the lids off a random
 /// choice of its holes; when the chain controller's object enters its trigger, the game is over.
-/// From then on it watches the chain's balls: once none has moved more than `kRestDistance` for
-/// `kRestSeconds` of game time, the balls still out of the holes can go nowhere, and they pop,
-/// so the emptied chain ends the level as it does when its last ball drops into a hole; so do
-/// they, still or not, `kLongestWatchSeconds` after the chain's arrival.
+/// From then on it watches the chain's balls: one that has come to rest outside the holes
+/// (BallRest) can go nowhere, and pops, so the emptied chain ends the level as it does when its
+/// last ball drops into a hole; so do they all, still or not, `kLongestWatchSeconds` after the
+/// chain's arrival. With an end camera, the view blends to it as the chain arrives.
 class EndGameController final : public Component {
 public:
     static void Reflect(Fields<EndGameController>& f);
@@ -23,10 +24,6 @@ public:
 
     const std::vector<Ref<EndGameHole>>& holes() const { return _endGameHoles; }
 
-    /// How far (m) a ball may drift and still count as at rest: one ball across.
-    static constexpr float kRestDistance = 0.5f;
-    /// How long (s of game time) every ball must stay at rest before the rest pop.
-    static constexpr float kRestSeconds = 3.0f;
     /// How long (s of game time) after the chain's arrival the balls out of the holes pop,
     /// at rest or not.
     static constexpr float kLongestWatchSeconds = 20.0f;
@@ -40,6 +37,7 @@ private:
     Routine WatchForRest();
 
     float _coverPercent = 0.0f;
+    Ref<VirtualCamera> _endCam;  // optional: the shot of the zone, live from the chain's arrival
     std::vector<Ref<EndGameHole>> _endGameHoles;
     RoutineHandle _restWatch;
 };

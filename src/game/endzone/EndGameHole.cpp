@@ -13,7 +13,8 @@ BALLCHAIN_COMPONENT(EndGameHole);
 void EndGameHole::Reflect(Fields<EndGameHole>& f) {
     f.Field("_cover", &EndGameHole::_cover)
         .Field("scorePerBall", &EndGameHole::scorePerBall)
-        .Field("scoreText", &EndGameHole::scoreText);
+        .Field("scoreText", &EndGameHole::scoreText)
+        .Field("_countText", &EndGameHole::_countText);
 }
 
 void EndGameHole::ValidateLoaded() const {
@@ -23,7 +24,10 @@ void EndGameHole::ValidateLoaded() const {
 
 void EndGameHole::Awake() { scorePerBall = Random::Range(10, 150); }
 
-void EndGameHole::Start() { scoreText->setText("x" + std::to_string(scorePerBall)); }
+void EndGameHole::Start() {
+    scoreText->setText("x" + std::to_string(scorePerBall));
+    _count.Bind(_countText.get());
+}
 
 void EndGameHole::RemoveCover() {
     _cover->SetActive(false);
@@ -39,4 +43,5 @@ void EndGameHole::OnTriggerEnter(Collider& other) {
     if (isOpen()) GameController::instance->BallReachedOpenHole(ball->gameObject());
     ball->PopDeath();
     EndGameScore::Add(scorePerBall);
+    _count.Add();
 }

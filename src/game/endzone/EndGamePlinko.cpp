@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "chain/Balls.h"
 #include "chain/GameController.h"
+#include "endzone/BallRest.h"
 #include "endzone/PlinkoLayout.h"
 #include "flow/EventManager.h"
+#include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -50,7 +53,22 @@ void EndGamePlinko::Update() {
 void EndGamePlinko::OnTriggerEnter(Collider& other) {
     if (!other.GetComponent<GameController>()) return;
     StartCoroutine(EndGameTimer());
+    if (!_restWatch.running()) _restWatch = StartCoroutine(SpendBallsAtRest());
     EventManager::GameOver();
+}
+
+// A ball that stops on a peg, a ledge or the run-in will never reach a hole: once settled
+// (BallRest) it is spent like a ball in a hole, without a score, so the last ball to land ends
+// the level within moments instead of at the end timer, which stays for balls that never stop.
+Routine EndGamePlinko::SpendBallsAtRest() {
+    BallRest rest;
+    for (;;) {
+        co_await WaitForSeconds(BallRest::kLookEvery);
+        const GameController* chain = GameController::instance.get();
+        if (!chain || chain->isGameOver) co_return;
+        for (const Ref<GameObject>& ball : rest.Look(chain->activeBalls(), Time::time()))
+            if (Balls* live = ball ? ball->GetComponent<Balls>() : nullptr) live->EndGameDeath();
+    }
 }
 
 Routine EndGamePlinko::EndGameTimer() {

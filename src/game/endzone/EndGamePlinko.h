@@ -13,7 +13,8 @@
 /// The peg-board end zone, on the board's root. At creation it lays out the triangle of sticks
 /// (while the board is unrotated, then turns them with it). When the chain controller's object
 /// enters its trigger it runs the end sequence: two camera changes, then a timer after which
-/// the level is won if nothing has ended it.
+/// the level is won if nothing has ended it. Meanwhile a ball that comes to rest on the board
+/// (BallRest) is spent as if it had dropped into a hole, without a score.
 class EndGamePlinko final : public Component {
 public:
     static void Reflect(Fields<EndGamePlinko>& f);
@@ -30,6 +31,7 @@ protected:
 private:
     std::vector<glm::vec3> CreatePositions(int range) const;
     Routine EndGameTimer();
+    Routine SpendBallsAtRest();
 
     int _range = 0;
     Ref<GameObject> _stickTemplate;
@@ -40,4 +42,5 @@ private:
     Ref<CameraBrain> _vantageBrain;
     float _endGameTimer = 15.0f;
     bool isGameAlreadyOver = false;
+    RoutineHandle _restWatch;
 };

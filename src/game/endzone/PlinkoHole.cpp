@@ -11,7 +11,9 @@
 BALLCHAIN_COMPONENT(PlinkoHole);
 
 void PlinkoHole::Reflect(Fields<PlinkoHole>& f) {
-    f.Field("_multiplier", &PlinkoHole::_multiplier).Field("_multiplierText", &PlinkoHole::_multiplierText);
+    f.Field("_multiplier", &PlinkoHole::_multiplier)
+        .Field("_multiplierText", &PlinkoHole::_multiplierText)
+        .Field("_countText", &PlinkoHole::_countText);
 }
 
 void PlinkoHole::ValidateLoaded() const {
@@ -21,6 +23,7 @@ void PlinkoHole::ValidateLoaded() const {
 void PlinkoHole::Start() {
     _multiplierText->setText("x" + std::to_string(_multiplier));
     _cachedScale = transform().localScale();
+    _count.Bind(_countText.get());
 }
 
 void PlinkoHole::OnTriggerEnter(Collider& other) {
@@ -33,4 +36,5 @@ void PlinkoHole::OnTriggerEnter(Collider& other) {
     Tween::PunchScale(transform(), glm::vec3(1.0f), 0.33f, 10, 1.0f);
     ball->EndGameDeath();
     EndGameScore::Add(_multiplier);
+    _count.Add();
 }

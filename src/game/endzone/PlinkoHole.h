@@ -1,4 +1,5 @@
 #pragma once
+#include "endzone/HoleCount.h"
 #include "platform/Math.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
@@ -12,6 +13,8 @@ public:
     static void Reflect(Fields<PlinkoHole>& f);
 
     int multiplier() const { return _multiplier; }
+    /// Balls caught so far.
+    int caught() const { return _count.count(); }
 
 protected:
     void Start() override;
@@ -22,4 +25,6 @@ private:
     int _multiplier = 0;
     Ref<TextLabel> _multiplierText;
     glm::vec3 _cachedScale{1.0f};
+    Ref<TextLabel> _countText;  // optional: the count of balls caught, popping at each
+    HoleCount _count;
 };

@@ -141,8 +141,12 @@ void Saveable::SetAsideTooLong(const std::exception& e) {
 void Saveable::Load(const std::function<void(BinaryReader&)>& readAction) {
     if (_filePath.empty() || _tempFilePath.empty()) return;
     reload_ = readAction;
-    // Earlier versions decrypted into this file; a run cut short left it behind.
-    if (WriterLock::IsWriter()) Files::RemoveRegularFile(_tempFilePath);
+    // Earlier versions decrypted into temp<n>; runs cut short left it, or an unfinished
+    // replacement, behind.
+    if (WriterLock::IsWriter()) {
+        Files::RemoveRegularFile(_tempFilePath);
+        Files::RemoveStaleTemporaries(_filePath);
+    }
     stampKnown_ = true;
     stamp_ = Files::StampOf(_filePath);
     if (!stamp_) return;

@@ -40,9 +40,6 @@ public:
     /// The file name an asset named `s` stores under, with the current password.
     static std::string FileNameFor(const std::string& s);
 
-    /// Reads the stored record again, as at enabling (another copy of the game wrote it).
-    void OnStoredDataReloaded() override { OnEnable(); }
-
 protected:
     /// Sets both paths from the asset's name `s`: <data folder>/<n> and <data folder>/temp<n>.
     void Initialize(const std::string& s);

@@ -64,19 +64,25 @@ TEST(Balance, RefusesBadNumbersAndRanges) {
         std::vector<std::string> args;
         const char* message;
     };
-    for (const Case& c : {Case{{"--balance", "0"}, "--balance: '0' is not a number of games per level (1 or more)"},
-                          Case{{"--balance", "x"}, "is not a number of games"},
-                          Case{{"--balance", "2", "--levels", "3-1"}, "--levels: '3-1' is not a level range"},
-                          Case{{"--balance", "2", "--levels", "0-2"}, "is not a level range"},
-                          Case{{"--balance", "2", "--levels", "a-b"}, "is not a level range"},
-                          Case{{"--balance", "2", "--jobs", "0"}, "is not a number of games at once"},
-                          Case{{"--levels", "1-2"}, "need --balance"}, Case{{"--out", "x"}, "need --balance"}}) {
+    for (const Case& c :
+         {Case{{"--balance", "0"}, "--balance: '0' is not a number of games per level (1 or more)"},
+          Case{{"--balance", "x"}, "is not a number of games"}, Case{{"--balance", "9-3"}, "or a seed range A-B"},
+          Case{{"--balance", "0-3"}, "or a seed range"},
+          Case{{"--balance", "2", "--levels", "3-1"}, "--levels: '3-1' is not a level range"},
+          Case{{"--balance", "2", "--levels", "0-2"}, "is not a level range"},
+          Case{{"--balance", "2", "--levels", "a-b"}, "is not a level range"},
+          Case{{"--balance", "2", "--jobs", "0"}, "is not a number of games at once"},
+          Case{{"--levels", "1-2"}, "need --balance"}, Case{{"--out", "x"}, "need --balance"}}) {
         const CommandLine result = ParseCommandLine(c.args);
         EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
     }
     const CommandLine one = ParseCommandLine({"--balance", "5", "--levels", "4"});
     ASSERT_TRUE(one.error.empty()) << one.error;
     EXPECT_EQ(one.levels, (std::pair{4, 4}));
+    const CommandLine range = ParseCommandLine({"--balance", "501-1000"});
+    ASSERT_TRUE(range.error.empty()) << range.error;
+    EXPECT_EQ(range.balance, 500);
+    EXPECT_EQ(range.balanceFirstSeed, 501);
 
     const CommandResult zero = RunCommand(Program() + " --balance 0 2>&1");
     EXPECT_EQ(zero.exitCode, 2) << zero.output;
@@ -88,7 +94,8 @@ TEST(Balance, RefusesBadNumbersAndRanges) {
     EXPECT_FALSE(fs::exists(dir / "balance.md"));
 }
 
-// A level that --validate refuses is reported and left out; the others are played.
+// A level that --validate refuses is reported and left out; the others are played, on the
+// seeds asked for.
 TEST(Balance, PlaysTheLevelsAndLeavesOutARefusedOne) {
     TempDir dir;
     const fs::path source = BALLCHAIN_ASSET_DIR, assets = dir / "assets";
@@ -106,13 +113,14 @@ TEST(Balance, PlaysTheLevelsAndLeavesOutARefusedOne) {
     std::ofstream(broken) << level1.dump();
 
     const fs::path out = dir / "report";
-    const CommandResult run = RunCommand(Program() + " --balance 2 --levels 1-2 --jobs 2 --quiet --assets " +
+    const CommandResult run = RunCommand(Program() + " --balance 3-4 --levels 1-2 --jobs 2 --quiet --assets " +
                                          ShellQuote(assets.string()) + " --out " + ShellQuote(out.string()) + " 2>&1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("level 1 is refused by --validate and not played"), std::string::npos) << run.output;
     const std::string md = Files::ReadAll(out / "balance.md");
     EXPECT_EQ(md.find("\n| 1 |"), std::string::npos) << md;
     EXPECT_NE(md.find("\n| 2 | 2 |"), std::string::npos) << md;
+    EXPECT_NE(md.find("on seeds 3..4"), std::string::npos) << md;
     EXPECT_NE(md.find("NoSuchComponent"), std::string::npos) << md;
     const std::string svg = Files::ReadAll(out / "balance.svg");
     EXPECT_NE(svg.find("<title>level 2:"), std::string::npos);

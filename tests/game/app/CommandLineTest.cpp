@@ -26,6 +26,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.audioWav, "a.wav");
     EXPECT_EQ(o.msaa, std::nullopt) << "no --msaa: the device decides";
     EXPECT_EQ(ParseCommandLine({"--msaa", "0"}).options.msaa, 0);
+    EXPECT_EQ(ParseCommandLine({"--resolution-scale", "0.75"}).options.resolutionScale, 0.75f);
 }
 
 TEST(CommandLine, RefusesBadValuesWithAClearMessage) {
@@ -36,20 +37,38 @@ TEST(CommandLine, RefusesBadValuesWithAClearMessage) {
     for (const Case& c : {Case{{"--level", "0"}, "--level: '0' is not a level number (1 or more)"},
                           Case{{"--level", "x"}, "--level: 'x' is not a level number"},
                           Case{{"--dt", "-1"}, "--dt: '-1' is not a frame time"},
+                          // Ten seconds of frames this short would never end.
+                          Case{{"--dt", "1e-7"},
+                               "--dt: a frame shorter than 0.0001 s needs --frames N (the run "
+                               "would step 1e+08 frames)"},
+                          Case{{"--dt", "1e-300", "--seconds", "2"}, "(the run would step 2e+300 frames)"},
                           Case{{"--size", "12"}, "--size: '12' is not a size WxH"},
                           Case{{"--data-dir", ""}, "--data-dir: '' is not a folder"},
                           Case{{"--msaa", "3"}, "--msaa: '3' is not a multisample count (0, 2, 4 or 8)"},
                           Case{{"--msaa", "-4"}, "--msaa: '-4' is not a multisample count"},
+                          Case{{"--resolution-scale", "0"}, "--resolution-scale: '0' is not a resolution scale"},
+                          Case{{"--resolution-scale", "-0.7"}, "'-0.7' is not a resolution scale"},
+                          Case{{"--resolution-scale", "nan"}, "'nan' is not a resolution scale"},
+                          Case{{"--resolution-scale", "0.4"},
+                               "'0.4' is not a resolution scale (a share of the "
+                               "screen's, 0.5 to 1)"},
                           Case{{"--frames"}, "--frames needs a value"}, Case{{"--fly"}, "unknown option '--fly'"}}) {
         const CommandLine result = ParseCommandLine(c.args);
         EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
     }
 }
 
+TEST(CommandLine, AShortFrameIsTakenWithAFrameCount) {
+    const CommandLine c = ParseCommandLine({"--dt", "1e-7", "--frames", "50"});
+    EXPECT_EQ(c.error, "");
+    EXPECT_DOUBLE_EQ(c.options.frameTime, 1e-7);
+    EXPECT_EQ(ParseCommandLine({"--dt", "0.0001"}).error, "");
+}
+
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string usage = UsageText();
-    for (const char* flag :
-         {"--headless", "--validate", "--level", "--data-dir", "--seed", "--dt", "--frames", "--seconds", "--input",
-          "--trace", "--screenshot", "--msaa", "--debug-draw", "--fps", "--mute", "--audio-wav", "--help"})
+    for (const char* flag : {"--headless", "--validate", "--level", "--data-dir", "--seed", "--dt", "--frames",
+                             "--seconds", "--input", "--trace", "--screenshot", "--msaa", "--resolution-scale",
+                             "--debug-draw", "--fps", "--mute", "--audio-wav", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

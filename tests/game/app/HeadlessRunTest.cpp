@@ -96,6 +96,17 @@ TEST(HeadlessRun, BadArgumentsAndBrokenStartScenesExitNonZeroWithAMessage) {
         Ballchain("--headless --assets " + dir.path().string() + " --data-dir " + (dir / "d").string());
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.output.find("nowhere.json"), std::string::npos) << broken.output;
+
+    // A list that ends at the loading scene has no level to go on to.
+    std::filesystem::copy(BALLCHAIN_ASSET_DIR, dir / "assets", std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "assets/build.json") << R"({"scenes": ["scenes/Logo.json", "scenes/Loading.json"]})";
+    const ProgramRun noLevel = Ballchain("--headless --seconds 3 --assets " + (dir / "assets").string() +
+                                         " --data-dir " + (dir / "d").string());
+    EXPECT_EQ(noLevel.status, 1);
+    EXPECT_NE(noLevel.output.find("build.json: 2 scene(s); the game needs the logo, the loading scene and at least "
+                                  "one level scene"),
+              std::string::npos)
+        << noLevel.output;
 }
 
 // The program finds its assets from where it is, not from a path compiled in: installed under a

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "chain/GameController.h"
+#include "endzone/BallRest.h"
 #include "endzone/EndGameScore.h"
 #include "endzone/PlinkoHole.h"
 #include "endzone/PlinkoLayout.h"
@@ -74,6 +75,11 @@ GameObject& BoardOnTheChain(PieceFixture& rig) {
 void HoldBallsStill(PieceFixture& rig) {
     for (GameObject* ball : rig.Balls()) ball->GetComponent<Rigidbody>()->setIsKinematic(true);
 }
+// Held balls lifted a little every frame: never at rest, and clear of the board.
+void KeepBallsRising(PieceFixture& rig) {
+    for (GameObject* ball : rig.Balls())
+        PieceFixture::Teleport(*ball, ball->transform().position() + glm::vec3(0, 0.02f, 0));
+}
 }  // namespace
 
 TEST_F(PegBoard, TheEndSequenceBlendsTwoCamerasThenTheTimerWins) {
@@ -88,16 +94,39 @@ TEST_F(PegBoard, TheEndSequenceBlendsTwoCamerasThenTheTimerWins) {
     EXPECT_FALSE(board.transform().Find("EndCam")->gameObject().activeSelf());
     const double entered = Time::time();
 
-    while (Time::time() < entered + 1.05) rig.game.Frames(1);
+    auto frame = [&] {
+        KeepBallsRising(rig);
+        rig.game.Frames(1);
+    };
+    while (Time::time() < entered + 1.05) frame();
     EXPECT_EQ(brain.defaultBlend.style, Ease::OutQuad);
     EXPECT_EQ(brain.defaultBlend.time, 1.5f);
     EXPECT_TRUE(board.transform().Find("EndCam")->gameObject().activeSelf());
 
-    // 1 + 15 s of game time after the entry, and not before.
-    while (Time::time() < entered + 15.95) rig.game.Frames(1);
+    // With balls that never stop, 1 + 15 s of game time after the entry, and not before.
+    while (Time::time() < entered + 15.95) frame();
     EXPECT_EQ(rig.game.events.Count("OnWin"), 0);
-    rig.game.Seconds(0.1);
+    for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(rig.game.events.Count("OnWin"), 1);
+    EXPECT_EQ(rig.game.events.Count("OnEndGameDeath"), 0);
+}
+
+// A ball that stops on the board never reaches a hole: once settled it is spent, without a
+// score, and the last one spent wins the level long before the end timer.
+TEST_F(PegBoard, BallsAtRestAreSpentAndTheLastOneWins) {
+    BoardOnTheChain(rig);
+    rig.game.Frames(2);
+    HoldBallsStill(rig);
+    const int balls = static_cast<int>(rig.Balls().size());
+    const int score = EndGameScore::Total();
+    const double stopped = Time::time();
+    rig.game.Seconds(BallRest::kRestSeconds - 0.3);
+    EXPECT_EQ(rig.game.events.Count("OnEndGameDeath"), 0) << "not at rest for long enough";
+    while (rig.game.events.Count("OnWin") == 0 && Time::time() < stopped + 5.0) rig.game.Frames(1);
+    EXPECT_EQ(rig.game.events.Count("OnEndGameDeath"), balls);
+    EXPECT_EQ(rig.game.events.Count("OnWin"), 1);
+    EXPECT_LE(Time::time() - stopped, BallRest::kRestSeconds + 2 * BallRest::kLookEvery);
+    EXPECT_EQ(EndGameScore::Total(), score);
 }
 
 TEST_F(PegBoard, TheTimerRaisesNoWinOnceTheLevelHasEnded) {

@@ -3,6 +3,7 @@
 
 #include "chain/Balls.h"
 #include "chain/GameController.h"
+#include "endzone/BallRest.h"
 #include "endzone/EndGameController.h"
 #include "endzone/EndGameHole.h"
 #include "endzone/EndGameScore.h"
@@ -45,6 +46,14 @@ protected:
     void Freeze() {
         for (GameObject* ball : rig.Balls()) ball->GetComponent<Rigidbody>()->setIsKinematic(true);
     }
+    // Moves a frozen ball on at 0.6 m a second, in steps smaller than a drift, for `seconds`.
+    void RollOn(GameObject& ball, double seconds) {
+        const Ref<GameObject> live(ball);
+        for (double t = 0.0; t < seconds && live; t += 0.25) {
+            PieceFixture::Teleport(*live, live->transform().position() + glm::vec3(0.15f, 0, 0));
+            rig.game.Seconds(0.25);
+        }
+    }
     void DropInto(GameObject& ball, EndGameHole& hole) {
         PieceFixture::Teleport(ball, hole.transform().position());
         rig.game.Frames(2);
@@ -81,15 +90,26 @@ TEST_F(ScoreZone, HalfOfFiveHolesIsThreeDrawsThatMayRepeat) {
     EXPECT_LE(open, 3);
 }
 
-TEST_F(ScoreZone, AHoleAddsItsScoreForEachBall) {
+// Each ball adds the hole's score, and the hole's count shows from the first ball on and pops
+// at each one.
+TEST_F(ScoreZone, AHoleAddsItsScoreAndCountsEachBall) {
     Load(0);
     Hole(2).RemoveCover();
     Hole(2).scorePerBall = 37;
+    GameObject& count = Hole(2).transform().Find("Count")->gameObject();
+    const glm::vec3 rest = count.transform().localScale();
+    EXPECT_FALSE(count.activeSelf()) << "no count before a ball";
     const int before = EndGameScore::Total();
     const auto balls = rig.Balls();
     for (int i = 0; i < 3; ++i) DropInto(*balls[static_cast<std::size_t>(i)], Hole(2));
     EXPECT_EQ(EndGameScore::Total() - before, 111);
     EXPECT_EQ(rig.Balls().size(), balls.size() - 3);
+    EXPECT_TRUE(count.activeSelf());
+    EXPECT_EQ(count.GetComponent<TextLabel>()->text(), "3");
+    EXPECT_EQ(Hole(2).caught(), 3);
+    EXPECT_NE(count.transform().localScale(), rest) << "popping";
+    rig.game.Seconds(0.5);
+    EXPECT_EQ(count.transform().localScale(), rest) << "and back to its size";
 }
 
 TEST_F(ScoreZone, TheLastBallIntoAnOpenHolePopsBeforeItsScoreAndWinsTheLevel) {
@@ -148,7 +168,7 @@ TEST_P(ScoreZoneRest, BallsStillOutsideTheHolesPopAndTheChainDecidesTheLevelOnce
     const std::size_t resting = rig.Balls().size();
     ASSERT_GT(resting, 0u);
 
-    rig.game.Seconds(EndGameController::kRestSeconds - 0.5);
+    rig.game.Seconds(BallRest::kRestSeconds - 0.5);
     EXPECT_EQ(rig.game.events.Count("OnBallDeath"), deaths) << "not yet a full spell";
     rig.game.Seconds(1.0);
     EXPECT_EQ(rig.game.events.Count("OnBallDeath"), deaths + static_cast<int>(resting));
@@ -160,18 +180,19 @@ TEST_P(ScoreZoneRest, BallsStillOutsideTheHolesPopAndTheChainDecidesTheLevelOnce
 
 INSTANTIATE_TEST_SUITE_P(WhetherABallScored, ScoreZoneRest, ::testing::Bool());
 
-TEST_F(ScoreZone, ABallStillRollingHoldsOffTheRestPop) {
+// Each ball is judged on its own: the still ones pop while another rolls on, and that one pops
+// once it has stopped.
+TEST_F(ScoreZone, StillBallsPopWhileAnotherRollsOnAndThatOneOnceItStops) {
     Load(0);
     EnterZone();
     Freeze();
+    const std::size_t resting = rig.Balls().size();
+    ASSERT_GT(resting, 1u);
     GameObject& rolling = *rig.Balls()[0];
-    for (int step = 0; step < 8; ++step) {  // 0.6 m a second: slow, but more than a ball across
-        PieceFixture::Teleport(rolling, rolling.transform().position() + glm::vec3(0.6f, 0, 0));
-        rig.game.Seconds(1.0);
-    }
+    RollOn(rolling, 4.0);
+    EXPECT_EQ(rig.Balls().size(), 1u) << "the still ones have popped";
     EXPECT_EQ(rig.game.events.Count("OnLose"), 0);
-    EXPECT_FALSE(rig.Balls().empty());
-    rig.game.Seconds(EndGameController::kRestSeconds + 0.5);
+    rig.game.Seconds(BallRest::kRestSeconds + 2 * BallRest::kLookEvery);
     EXPECT_EQ(rig.game.events.Count("OnLose"), 1);
     EXPECT_TRUE(rig.Balls().empty());
 }
@@ -182,16 +203,9 @@ TEST_F(ScoreZone, ABallThatNeverStopsPopsWhenTheWatchEnds) {
     EnterZone();
     Freeze();
     GameObject& rolling = *rig.Balls()[0];
-    const int seconds = static_cast<int>(EndGameController::kLongestWatchSeconds);
-    for (int second = 0; second + 1 < seconds; ++second) {
-        PieceFixture::Teleport(rolling, rolling.transform().position() + glm::vec3(0.6f, 0, 0));
-        rig.game.Seconds(1.0);
-    }
+    RollOn(rolling, EndGameController::kLongestWatchSeconds - 1.0);
     EXPECT_EQ(rig.game.events.Count("OnLose"), 0) << "rolling, within the watch";
-    for (int second = 0; second < 2 && !rig.Balls().empty(); ++second) {
-        PieceFixture::Teleport(rolling, rolling.transform().position() + glm::vec3(0.6f, 0, 0));
-        rig.game.Seconds(1.0);
-    }
+    RollOn(rolling, 1.5);
     EXPECT_TRUE(rig.Balls().empty());
     rig.game.Seconds(1.0);
     EXPECT_EQ(rig.game.events.Count("OnLose"), 1);

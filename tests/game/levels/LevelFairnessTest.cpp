@@ -147,3 +147,25 @@ TEST(LevelFairness, HoldingThroughoutLosesAQuarterOfTheLevelsBeforeTheirEndZone)
     EXPECT_GE(lostOnTheWay * 4, LevelCount())
         << "hold lost only levels" << lost << " of " << LevelCount() << " before their end zone";
 }
+
+// Patience is no way through either: from level 4 on, the moving pieces catch a chain that
+// crawls past them, and letting go throughout loses at least a quarter of those levels.
+TEST(LevelFairness, LettingGoThroughoutLosesAQuarterOfTheLevelsFromTheFourthOn) {
+    constexpr int kFirst = 4;
+    ASSERT_GE(LevelCount(), kFirst);
+    std::vector<Playthrough> runs;
+    for (int level = kFirst; level <= LevelCount(); ++level) runs.push_back({level, "release", 240.0});
+    const std::vector<Json> release = PlayEach(runs);
+    int lost = 0;
+    std::string which;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Json& r = release[i];
+        ASSERT_FALSE(r.contains("error")) << Describe(runs[i].level, r);
+        if (r.value("ended", false) && !r.value("won", true)) {
+            ++lost;
+            which += " " + std::to_string(runs[i].level);
+        }
+    }
+    EXPECT_GE(lost * 4, static_cast<int>(runs.size()))
+        << "release lost only levels" << which << " of levels " << kFirst << "-" << LevelCount();
+}

@@ -103,7 +103,8 @@ TEST(LevelRun, ThePegBoardLevelIsWonOnTheBoard) {
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.endings, (std::vector<std::string>{"OnGameOver", "OnWin"}));
         EXPECT_EQ(run.augments, 2);
-        EXPECT_EQ(run.scores, static_cast<int>(run.spent.size()));
+        // Balls that stop on the board are spent without a score.
+        EXPECT_LE(run.scores, static_cast<int>(run.spent.size()));
         EXPECT_LE(run.died.size() + run.spent.size(), 18u);
         if (!run.spent.empty()) ++spending;
     }

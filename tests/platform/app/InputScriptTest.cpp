@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/loop/AppEvents.h"
 #include "platform/loop/Time.h"
 #include "support/GameHarness.h"
+#include "support/TempDir.h"
 
 TEST(InputScript, HoldPressesAndReleasesThePrimaryPointerAtItsTimes) {
     GameHarness game;
@@ -45,7 +48,13 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber) {
     for (const Case& c :
          {Case{"hold 2 1", "line 1: 'hold' needs a start and an end time"},
           Case{"\n\njump 1", "line 3: unknown command 'jump'"}, Case{"tap x", "line 1: 'tap' needs a time"},
-          Case{"tap 1 5", "line 1: a position is two numbers"},
+          Case{"tap 1 5", "line 1: a position is two finite numbers"},
+          // A number is the whole word, finite and in range, or the line is refused.
+          Case{"tap 1y 8 5", "line 1: 'tap' needs a time in seconds (>= 0) (got '1y')"},
+          Case{"tap 1 nan 5", "line 1: a position is two finite numbers: x y (got 'nan')"},
+          Case{"tap 1 1e41 5", "line 1: a position is two finite numbers: x y (got '1e41')"},
+          Case{"touch 0 1 2.5", "line 1: 'touch' needs start, end and a finger id (got '2.5')"},
+          Case{"level 3x", "line 1: 'level' needs a level number (1 or more) (got '3x')"},
           Case{"key 1 F13", "line 1: 'key' needs a time and a key name"},
           Case{"down 1 2 3 4", "line 1: unexpected '4'"}, Case{"hide", "line 1: 'hide' needs a time"},
           Case{"show 1 2", "line 1: unexpected '2'"}, Case{"seed -1", "line 1: 'seed' needs a non-negative"},
@@ -60,6 +69,23 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber) {
         EXPECT_FALSE(script.Parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// A file is judged by its size before it is read: a script past the cap (here a sparse file,
+// which takes no disk) is refused at once, naming the file and the cap.
+TEST(InputScript, AFilePastTheCapIsRefusedUnread) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "huge.txt";
+    std::ofstream(file) << "tap 1\n";
+    std::filesystem::resize_file(file, InputScript::kMaxFileBytes + 1);
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.Load(file.string(), error));
+    EXPECT_EQ(error, file.string() + ": " + std::to_string(InputScript::kMaxFileBytes + 1) +
+                         " bytes is too long for an input script (at most " +
+                         std::to_string(InputScript::kMaxFileBytes) + ")");
+    std::filesystem::resize_file(file, 6);
+    EXPECT_TRUE(script.Load(file.string(), error)) << error;
 }
 
 TEST(InputScript, HideAndShowAreWindowNoticesAtTheirTimes) {

@@ -204,6 +204,39 @@ TEST(Screenshot, InterfaceIsDrawnWhereItsAnchorsPlaceIt) {
     EXPECT_GT(dark, 150) << "the title text is missing";
 }
 
+// Drawn at half the resolution, the scene is softer and the interface is as sharp as at full
+// resolution: the title's letters cover the same pixels, while the scene's pixels change.
+TEST(Screenshot, AtHalfResolutionTheSceneSoftensAndTheInterfaceStaysSharp) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display and no xvfb-run";
+    TempDir dir;
+    const auto shoot = [&](const std::string& scale) {
+        const std::string shot = (dir / ("shot-" + scale + ".png")).string();
+        const ProgramResult run =
+            RunProgram({"--assets", (fs::path(BALLCHAIN_FIXTURE_DIR) / "desktop").string(), "--data-dir",
+                        (dir / "data").string(), "--screenshot", shot, "--frames", "3", "--resolution-scale", scale},
+                       true);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return ReadPng(shot);
+    };
+    const Image full = shoot("1"), half = shoot("0.5");
+    ASSERT_EQ(full.width, 540);
+    ASSERT_EQ(half.width, 540) << "the picture keeps the screen's size";
+    const auto darkLetters = [](const Image& image) {
+        int dark = 0;
+        for (int y = 35; y < 75; ++y)
+            for (int x = 200; x < 340; ++x)
+                if (std::max({image.At(x, y)[0], image.At(x, y)[1], image.At(x, y)[2]}) < 140) ++dark;
+        return dark;
+    };
+    EXPECT_GT(darkLetters(full), 150);
+    EXPECT_NEAR(darkLetters(half), darkLetters(full), darkLetters(full) * 0.03);
+    long sceneDifference = 0;  // below the interface's top rows
+    for (int y = 300; y < 900; ++y)
+        for (int x = 0; x < 540; ++x)
+            for (int c = 0; c < 3; ++c) sceneDifference += std::abs(int(full.At(x, y)[c]) - int(half.At(x, y)[c]));
+    EXPECT_GT(sceneDifference, 540L * 600 / 10) << "the scene was drawn at the same resolution";
+}
+
 // A camera looking straight down at the ground and a block high up behind it, outside its
 // view: the sun, low behind the block, throws the block's shadow into the middle of the
 // picture. Culling shadow casters by what the camera sees would lose it.

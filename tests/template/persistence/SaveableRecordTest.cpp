@@ -71,23 +71,29 @@ TEST_F(SaveableRecord, ThePlainRecordNeverTouchesTheDisk) {
     EXPECT_EQ(DataFiles(), std::vector<std::string>{stored});
 }
 
-// A plain file left by an earlier version is removed when the asset is loaded; a link at its
-// name is not followed, and neither it nor what it leads to is touched.
-TEST_F(SaveableRecord, LeftoverPlainFilesAreRemovedLinksLeftAlone) {
+// Files left by runs cut short (an earlier version's plain temp<n>, an unfinished replacement)
+// are removed when the asset is loaded, before any save; a link at such a name is not
+// followed, and neither it nor what it leads to is touched.
+TEST_F(SaveableRecord, LeftoversOfRunsCutShortAreRemovedAtStartLinksLeftAlone) {
     WriteAssetFile("Coins", kCoins, "Resource");
-    const fs::path temp = data / ("temp" + StoredFile("Coins").filename().string());
+    const std::string stored = StoredFile("Coins").filename().string();
+    const fs::path temp = data / ("temp" + stored), unfinished = data / ("." + stored + ".tmp-123-abc");
     TempDir outside;
     Files::WriteAtomically(outside / "theirs", "keep");
     for (const bool link : {false, true}) {
         SCOPED_TRACE(link ? "link" : "regular file");
-        if (link)
-            fs::create_symlink(outside / "theirs", temp);
-        else
-            Files::WriteAtomically(temp, "*\0\0\0");
+        for (const fs::path& leftover : {temp, unfinished}) {
+            if (link)
+                fs::create_symlink(outside / "theirs", leftover);
+            else
+                Files::WriteAtomically(leftover, std::string("*\0\0\0", 4));
+        }
         NextRun();
+        for (const fs::path& leftover : {temp, unfinished}) {
+            EXPECT_EQ(fs::is_symlink(leftover), link) << leftover;
+            EXPECT_EQ(fs::exists(fs::symlink_status(leftover)), link) << leftover;
+        }
         Asset<Resource>("Coins").SetAmount(7);
-        EXPECT_EQ(fs::is_symlink(temp), link);
-        EXPECT_EQ(fs::exists(fs::symlink_status(temp)), link);
         EXPECT_EQ(Files::ReadAll(outside / "theirs"), "keep");
         EXPECT_EQ(StoredValue("Coins"), 7);
     }

@@ -88,3 +88,31 @@ TEST_F(WriterLockSaves, AnEndedCopyLeavesNoLockBehind) {
     Application::SetPersistentDataPath(data.path());
     EXPECT_EQ(WriterLock::Current(), WriterLock::State::Writer);
 }
+
+// A backend that decides the writer itself (a browser tab under its page's Web Lock, where every
+// tab's files live in memory): the folder's own lock no longer counts, a decided reader writes
+// nothing, and when it is made the writer it reads back what the writer before it stored.
+TEST_F(WriterLockSaves, ABackendsDecisionStandsAndItsTakeoverReadsTheStoreBack) {
+    WriteAssetFile("Coins", R"("minimum": 0, "maximum": 100, "amount": 3)", "Resource");
+    Asset<Resource>("Coins").SetAmount(42);
+    WriterLock::Decide(WriterLock::State::Reader);
+    Application::SetPersistentDataPath(data.path());
+    EXPECT_FALSE(WriterLock::MayWrite()) << "the folder is free, but the backend said no";
+    Resource& coins = Asset<Resource>("Coins");
+    coins.SetAmount(50);
+    EXPECT_EQ(StoredValue("Coins"), 42);
+
+    Files::WriteAtomically(data / "plain", std::string("\x3c\0\0\0", 4));  // the writer stores 60
+    Encryption::EncryptFile(data / "plain", StoredFile("Coins"), Saveable::Password());
+    Files::Delete(data / "plain");
+    Files::WriteAtomically(data / "prefs.json", R"({"CurrentLevel": 5})");
+    WriterLock::Decide(WriterLock::State::Writer);
+    EXPECT_EQ(coins.Amount(), 60);
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel", 1), 5);
+    coins.SetAmount(65);
+    EXPECT_EQ(StoredValue("Coins"), 65);
+
+    WriterLock::Decide(WriterLock::State::Writer);  // no change: nothing is read again
+    EXPECT_EQ(coins.Amount(), 65);
+    WriterLock::LetTheFolderDecide();
+}

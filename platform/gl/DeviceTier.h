@@ -1,0 +1,20 @@
+#pragma once
+#include <string_view>
+
+/// How much drawing a GL device affords, told from its GL_RENDERER string: a rasteriser on the
+/// CPU, a phone's or tablet's graphics processor, or a desktop one.
+enum class DeviceTier { Software, Mobile, Desktop };
+
+DeviceTier TierOf(std::string_view renderer);
+
+/// Samples per pixel of the frame on a device of `tier`: none on a software rasteriser (it
+/// multisamples per sample on the CPU, more than half of a busy frame), 4 on a graphics processor.
+int SamplesFor(DeviceTier tier);
+
+/// Edge of the sun's shadow map in texels: 2048 on a desktop graphics processor, 1024 on a
+/// phone's and on a software rasteriser (a quarter of the texels to fill, about a fifth of a
+/// drawn frame there).
+int ShadowMapSizeFor(DeviceTier tier);
+
+/// "software", "mobile" or "desktop", for the log.
+const char* TierName(DeviceTier tier);
