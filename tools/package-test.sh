@@ -12,7 +12,8 @@ trap 'rm -rf "$work"' EXIT
 deb=$(bash "$root/tools/package.sh" "$build" "$work" | tail -1)
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/ballchain ./usr/bin/ballchain-save ./usr/share/ballchain/assets/build.json \
-    ./usr/share/ballchain/assets/scenes/Logo.json ./usr/share/applications/ballchain.desktop \
+    ./usr/share/ballchain/assets/scenes/Logo.json ./usr/share/ballchain/fonts/font-atlas.bin \
+    ./usr/share/applications/ballchain.desktop \
     ./usr/share/icons/hicolor/256x256/apps/ballchain.png; do
     grep -qxF -- "$file" <<<"$files" || { echo "the package has no $file:"; echo "$files"; exit 1; }
 done
