@@ -84,6 +84,9 @@ TEST_F(WriterLockSaves, AnEndedCopyLeavesNoLockBehind) {
     {
         OtherCopy other(data.path());
         ASSERT_TRUE(other.locked);
+        Application::SetPersistentDataPath(data.path());
+        ASSERT_EQ(WriterLock::Current(), WriterLock::State::Reader) << "the other copy holds the folder";
+        WriterLock::Release();
     }
     Application::SetPersistentDataPath(data.path());
     EXPECT_EQ(WriterLock::Current(), WriterLock::State::Writer);
