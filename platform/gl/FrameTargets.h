@@ -7,6 +7,10 @@
 
 class GlProgram;
 
+/// Gives `texture` an empty RGBA8 image of `width` x `height`, clamped at its edges and read with
+/// `filter` (GL_LINEAR or GL_NEAREST): the colour texture of an offscreen framebuffer.
+void DefineColorTexture(GLuint texture, int width, int height, GLint filter);
+
 /// The offscreen framebuffers a frame is drawn into: a multisampled one (where the driver has
 /// multisampling) and a single-sample one it resolves into, which is shown and read back.
 /// Drawing offscreen keeps multisampling independent of what the window system offers.
