@@ -51,9 +51,11 @@ protected:
 TEST_F(PegBoard, ARotatedBoardTurnsItsTriangleWithIt) {
     GameObject& board = rig.Place("PegBoard", {40, -30, 50}, {0, 90, 0});
     const auto sticks = Sticks(board);
-    const auto layout = PlinkoPositions({40, -30, 50}, 6, {1.3f, 1.5f, 0});
-    ASSERT_EQ(sticks.size(), 36u);
-    ASSERT_EQ(layout.size(), 36u);
+    const int range = 5;  // the shipped board's
+    const float columns = 1.15f;
+    const auto layout = PlinkoPositions({40, -30, 50}, range, {columns, 2.6f, 0});
+    ASSERT_EQ(sticks.size(), 25u);
+    ASSERT_EQ(layout.size(), 25u);
     const glm::quat turn = Math::Euler(0, 90, 0);
     const glm::quat stickTurn = Math::Euler(90, 0, 0);  // the stick template's own rotation
     for (std::size_t i = 0; i < sticks.size(); ++i) {
@@ -62,7 +64,7 @@ TEST_F(PegBoard, ARotatedBoardTurnsItsTriangleWithIt) {
         EXPECT_NEAR(std::abs(glm::dot(sticks[i]->transform().rotation(), turn * stickTurn)), 1.0f, 1e-5f) << i;
     }
     // A quarter turn about y sends the board's columns along the world's z axis.
-    EXPECT_NEAR(sticks[6]->transform().position().z, 50 - 1.3f, 1e-4f);  // first of column +1
+    EXPECT_NEAR(sticks[range]->transform().position().z, 50 - columns, 1e-4f);  // first of column +1
 }
 
 namespace {
