@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "chain/GameController.h"
 #include "platform/input/Input.h"
@@ -31,7 +33,7 @@ void ZoneFraming::ValidateLoaded() const {
 }
 
 void ZoneFraming::OnEnable() {
-    _pan = 0.5f * _size.y * _margin;  // the top: Frame keeps it within reach
+    _pan = std::numeric_limits<float>::max();  // the top
     Frame(float(Screen::width()), float(Screen::height()));
 }
 
@@ -80,7 +82,9 @@ void ZoneFraming::Frame(float width, float height) {
     const float halfShown = distance * tanHalf;
     float lift = 0.0f;
     if (panning) {
-        _reach = halfH - halfShown;
+        // At either end the rectangle's edge sits in from the screen's by the margin, as its
+        // sides do.
+        _reach = std::max(0.0f, 0.5f * _size.y - halfShown / _margin);
         _pan = std::clamp(_pan, -_reach, _reach);
         lift = _pan;
     } else {

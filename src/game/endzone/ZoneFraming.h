@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 #include "platform/Math.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/objects/Component.h"
@@ -27,6 +29,9 @@ public:
 
     /// Moves the camera's object to frame the zone for a screen `width` x `height` pixels.
     void Frame(float width, float height);
+    /// The framed rectangle's centre (the zone's space) and size (m).
+    const glm::vec3& centre() const { return _centre; }
+    const glm::vec2& size() const { return _size; }
     /// With `_followBalls`, moves the pan `seconds` of game time on toward the chain's balls.
     void Follow(float seconds);
 
@@ -46,6 +51,8 @@ private:
     float _verticalBias = 0.5f;
     float _margin = 1.04f;  // a little room around the rectangle
     bool _followBalls = false;
-    float _pan = 0.0f;    // the view centre's height over the rectangle's, when panning
+    // The view centre's height over the rectangle's when panning: from the top, where the balls
+    // come in (Frame keeps it within reach).
+    float _pan = std::numeric_limits<float>::max();
     float _reach = 0.0f;  // how far the pan may go either way on this screen (0: no panning)
 };
