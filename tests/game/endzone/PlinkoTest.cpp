@@ -160,6 +160,25 @@ TEST_F(PegBoard, TwoBallsInOneHoleWithinItsPunchBothScore) {
     EXPECT_EQ(hole.transform().localScale(), rest);
 }
 
+// A hole's punch swells its trigger over its neighbour's bin for a moment: a ball caught by both
+// in one step is spent and scored once, by one of them.
+TEST_F(PegBoard, ABallInTwoHolesAtOnceScoresOnce) {
+    GameObject& board = rig.Place("PegBoard", {40, -30, 50}, {0, 90, 0});
+    rig.game.Frames(2);
+    const Transform& one = *board.transform().Find("Hole1");
+    const Transform& two = *board.transform().Find("Hole2");
+    const int before = EndGameScore::Total();
+    GameObject& ball = *rig.Balls()[0];
+    ball.GetComponent<Rigidbody>()->setIsKinematic(true);
+    PieceFixture::Teleport(ball, 0.5f * (one.position() + two.position()));  // over the divider
+    rig.game.Frames(2);
+    EXPECT_EQ(rig.game.events.Count("OnEndGameDeath"), 1);
+    const int scored = EndGameScore::Total() - before;
+    EXPECT_TRUE(scored == one.gameObject().GetComponent<PlinkoHole>()->multiplier() ||
+                scored == two.gameObject().GetComponent<PlinkoHole>()->multiplier())
+        << scored;
+}
+
 TEST_F(PegBoard, AStickHitDuringItsFlashFlashesAgainAndTheFirstFadeNeverStarts) {
     GameObject& board = rig.Place("PegBoard", {40, -30, 50}, {0, 90, 0});
     rig.game.Frames(2);
