@@ -24,29 +24,33 @@ from pathlib import Path
 INNER_HALF_WIDTH = 5.5       # x of the side walls' inner faces
 WALL = 0.2                   # wall thickness
 INNER_HALF_DEPTH = 0.7       # z of the glass's and back's inner faces: pins short enough to read round
-FLOOR_TOP = -4.5             # the bins' floor
+FLOOR_TOP = -5.3             # the bins' floor
 BIN_TOP = -1.2               # the dividers' tops, under the pegs' base row (y = 0)
-BOX_TOP = 15.6               # the box's top: over the track end (y = 14) and the ramp
+BOX_TOP = 14.8               # the box's top: over the ramp's lower end, where the balls come in
 RANGE, OFFSET = 5, [1.15, 2.6, 0]   # the triangle: 9 columns 1.15 m apart, 5 rows 2.6 m apart
 MULTIPLIERS = [10, 5, 2, 2, 5, 10]
 RAMP_HIGH = [11.4, 13.55]    # the ramp's upper end, under the track end (x 10)
 RAMP_LOW = [INNER_HALF_WIDTH + WALL, 12.15]   # its lower end, on the right wall's top
 RAMP_DEPTH = 4.6             # as wide as the track where it catches the balls
 RAIL_TOP = 17.5
+GLASS_FRICTION = 0.2         # the front and back, which the balls brush on their way down
+PIN_BOUNCINESS, PIN_FRICTION = 0.4, 0.1
+END_FIELD_OF_VIEW = 8
 
 
 def rounded(values):
     return [round(v, 4) for v in values]
 
 
-def box(name, position, size, material, rotation=None, shadows=True, look_scale=None, look_position=None):
+def box(name, position, size, material, rotation=None, shadows=True, look_scale=None, look_position=None,
+        friction=0.2):
     look = {"type": "MeshRenderer", "mesh": "box", "material": {"asset": material}}
     if not shadows:
         look["castShadows"] = False
     node = {"name": name, "position": rounded(position)}
     if rotation:
         node["rotation"] = rounded(rotation)
-    node["components"] = [{"type": "BoxCollider", "size": rounded(size), "friction": 0.2}]
+    node["components"] = [{"type": "BoxCollider", "size": rounded(size), "friction": friction}]
     shown = {"name": "Look", "scale": rounded(look_scale or size), "components": [look]}
     if look_position:
         shown["position"] = rounded(look_position)
@@ -66,10 +70,11 @@ def lay_out(board):
 
     out = []
     # The glass in front (seen through) and the back, whose look is the backdrop of the shot.
-    near = box("WallNear", [0, mid_y, -wall_z], [2 * outer, height, WALL], "ZoneWall", shadows=False)
+    near = box("WallNear", [0, mid_y, -wall_z], [2 * outer, height, WALL], "ZoneWall", shadows=False,
+               friction=GLASS_FRICTION)
     out.append(near)
     far = box("WallFar", [0, mid_y, wall_z], [2 * outer, height, WALL], "BoardViolet",
-              look_scale=[48, 50, WALL])
+              look_scale=[48, 50, WALL], friction=GLASS_FRICTION)
     out.append(far)
     ramp_top = RAMP_LOW[1] - 0.1   # the right wall stops under the ramp's lower end
     out.append(box("WallBack", [-(INNER_HALF_WIDTH + WALL / 2), mid_y, 0], [WALL, height, 2 * INNER_HALF_DEPTH],
@@ -124,6 +129,8 @@ def lay_out(board):
     focus["position"] = rounded([0, mid_y, 0])
     out += [focus, kids["TransitionCam"]]
     end = kids["EndCam"]
+    # A long lens: from far off, the pins show their ends and hardly their sides.
+    next(c for c in end["components"] if c["type"] == "VirtualCamera")["fieldOfView"] = END_FIELD_OF_VIEW
     framing = next(c for c in end["components"] if c["type"] == "ZoneFraming")
     framing["_centre"] = rounded([0, mid_y, 0])
     framing["_size"] = rounded([2 * outer, height])
@@ -137,6 +144,7 @@ def size_sticks(stick):
     """The pins span the box's depth, into both walls, so no ball passes behind one."""
     collider = next(c for c in stick["components"] if c["type"] == "CapsuleCollider")
     collider["height"] = round(2 * INNER_HALF_DEPTH + 0.1, 4)
+    collider["bounciness"], collider["friction"] = PIN_BOUNCINESS, PIN_FRICTION
     mesh = stick["children"][0]["children"][0]
     mesh["scale"][1] = round(INNER_HALF_DEPTH, 4)   # the cylinder mesh is 2 high
 
