@@ -56,9 +56,11 @@ void ZoneFraming::Follow(float seconds) {
         if (std::abs(glm::dot(from, right)) <= 0.5f * _size.x) heights.push_back(glm::dot(from, up));
     }
     if (heights.empty()) return;
-    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
-    std::nth_element(heights.begin(), middle, heights.end());
-    const float target = std::clamp(*middle, -_reach, _reach);
+    // The lower quartile: most of the balls stay in view, and the leaders bring the holes into
+    // it as they land.
+    const auto quartile = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 4);
+    std::nth_element(heights.begin(), quartile, heights.end());
+    const float target = std::clamp(*quartile, -_reach, _reach);
     _pan += (target - _pan) * (1.0f - std::exp(-std::max(seconds, 0.0f) / kFollowSeconds));
 }
 

@@ -16,7 +16,7 @@
 ///
 /// With `_followBalls`, a screen wider than the rectangle's shape (a tall zone on a landscape
 /// screen) is filled by the rectangle's width instead, and the view pans up and down inside the
-/// rectangle after the chain's balls that are over it (the middle one of them by height),
+/// rectangle after the chain's balls that are over it (a quarter of the way up from the lowest),
 /// starting from its top, where they come in. The balls are only looked at: the zone plays the
 /// same whatever the screen.
 ///
