@@ -27,12 +27,14 @@ const launchOptions = {
 };
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-// The container: state "loading" until the test says otherwise; every call is recorded.
-function standInMraid() {
+// The container: state "loading" until the test says otherwise (or as `at` says when the page
+// loads); every call is recorded.
+function standInMraid(at) {
   const listeners = {};
   const container = {
     state: "loading",
     viewable: false,
+    ...at,
     calls: [],
     fire(event, ...args) {
       container.calls.push(["fire", event, ...args]);
@@ -66,7 +68,7 @@ after(async () => {
 });
 
 // `html`: the page to serve instead of the built file (the same file with other options).
-async function openAd(t, { mraid = true, query = "", html = null, viewport = phone.viewport } = {}) {
+async function openAd(t, { mraid = true, mraidAt = {}, query = "", html = null, viewport = phone.viewport } = {}) {
   const context = await browser.newContext({ ...phone, viewport });
   t.after(() => context.close());
   const url = pageUrl + query;
@@ -85,7 +87,7 @@ async function openAd(t, { mraid = true, query = "", html = null, viewport = pho
     window.openedWindows = [];
     window.open = (url) => { window.openedWindows.push(url); return null; };
   });
-  if (mraid) await page.addInitScript(standInMraid);
+  if (mraid) await page.addInitScript(standInMraid, mraidAt);
   await page.goto(url);
   return { page, log };
 }
@@ -214,15 +216,15 @@ with zipfile.ZipFile(sys.argv[1]) as z:
       await page.tap(selector, { force: true, ...(position && { position }) });
       assert.deepEqual(await opens(page), Array(index + 1).fill(["open", DEFAULT_URL]), `tap ${index + 1} on ${selector}`);
     }
-    // (The autoplayer goes on to level 2 under the card, as a player cannot: it taps the
-    // level's panel through the game's input.)
+    // No next level under the card: the autoplayer, like a player, cannot reach the level's
+    // panel through it.
     const levelStarts = () => log.filter((line) => /^level \d+ starts$/.test(line));
-    const beforeRetry = levelStarts();
+    assert.deepEqual(levelStarts(), ["level 1 starts"]);
     await page.tap("#retry");
     assert.equal((await opens(page)).length, taps.length, "Retry opens nothing");
     assert.ok(await page.isHidden("#end"));
     await page.waitForFunction(() => window.ballchainAd.levelStartedAt !== null, null, { timeout: 20000 });
-    assert.deepEqual(levelStarts(), [...beforeRetry, "level 1 starts"]);
+    assert.deepEqual(levelStarts(), ["level 1 starts", "level 1 starts"]);
     const retried = (await ad(page)).gameTime;
     await page.waitForFunction((from) => window.ballchainAd.gameTime > from + 0.2, retried, { timeout: 5000 });
     t.diagnostic(`container calls: ${JSON.stringify(await calls(page))}`);
@@ -254,7 +256,7 @@ with zipfile.ZipFile(sys.argv[1]) as z:
     await page.waitForFunction((from) => Module.ballchainAudioFrames > from, hidden.frames, { timeout: 5000 });
   });
 
-  test("opens the store with the container's own function, the build names it", async (t) => {
+  test("in a container ready before it loads, opens the store with the function the build names", async (t) => {
     const withCta = writeOptions(fs.readFileSync(file, "utf8"), { url: DEFAULT_URL, cta: "adNetwork.cta" });
     const cases = [
       // [the container's function is there, what a tap on the card calls]
@@ -262,15 +264,16 @@ with zipfile.ZipFile(sys.argv[1]) as z:
       [false, [["open", DEFAULT_URL]]],  // missing: MRAID's open, with a warning
     ];
     for (const [present, expected] of cases) {
-      const { page, log } = await openAd(t, { html: withCta });
+      // A container ready and showing the ad before it loads: it fires no ready the ad hears.
+      const { page, log } = await openAd(t, { html: withCta, mraidAt: { state: "default", viewable: true } });
       if (present)
         await page.evaluate(() => {
           window.adNetwork = { cta(url) { window.mraidStandIn.calls.push(["adNetwork.cta", url, this === window.adNetwork]); } };
         });
-      await startShown(page);
+      await page.waitForFunction(() => window.ballchainAd.firstFrameAt !== null, null, { timeout: 30000 });
       await page.evaluate(() => Module.ballchainEvent("OnLose"));
       await page.tap("#play", { force: true });
-      assert.deepEqual((await calls(page)).filter((c) => c[0] !== "fire"), expected, `function there: ${present}`);
+      assert.deepEqual(await calls(page), expected, `function there: ${present}`);
       assert.deepEqual(await page.evaluate(() => window.openedWindows), []);
       assert.equal(log.some((line) => /has no adNetwork\.cta/.test(line)), !present);
     }
