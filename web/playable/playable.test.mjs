@@ -245,6 +245,7 @@ with zipfile.ZipFile(sys.argv[1]) as z:
     await container(page, "default", false);
     await fire(page, "viewableChange", false);
     await soundIs(page, "suspended");
+    await page.waitForTimeout(200);  // a block asked for before the context stopped
     const hidden = await sound(page);
     await page.tap("#canvas");  // a touch while hidden wakes nothing
     await page.waitForTimeout(500);
@@ -294,13 +295,14 @@ with zipfile.ZipFile(sys.argv[1]) as z:
     await startShown(page);
     await page.evaluate(() => Module.ballchainEvent("OnLose"));
     await page.waitForTimeout(700);  // the card fades in
-    // [the view, the size the container reports]: the ad's box is that size within the view.
+    // [the view, the size the container reports, the ad's box]: null for a view that turns
+    // with no sizeChange, which leaves the size of the other orientation out of date.
     const sizes = [[[844, 390], [844, 390]], [[390, 844], [390, 844]], [[568, 320], [568, 320]],
-      [[390, 844], [320, 480]], [[390, 844], [390, 844]]];
-    for (const [[viewWidth, viewHeight], [width, height]] of sizes) {
+      [[390, 844], [320, 480]], [[844, 390], null, [844, 390]], [[390, 844], [390, 844]]];
+    for (const [[viewWidth, viewHeight], reported, [width, height] = reported] of sizes) {
       const what = `${width}×${height} in ${viewWidth}×${viewHeight}`;
       await page.setViewportSize({ width: viewWidth, height: viewHeight });
-      await fire(page, "sizeChange", width, height);
+      if (reported) await fire(page, "sizeChange", ...reported);
       // The drawing buffer follows the canvas's box on the next frame.
       await page.waitForFunction(() => {
         const canvas = document.getElementById("canvas");
@@ -315,7 +317,7 @@ with zipfile.ZipFile(sys.argv[1]) as z:
       assert.ok(canvas.width <= Math.ceil(height * 9 / 16) && canvas.width >= Math.min(width, height * 9 / 16) - 1, what);
       for (const part of ["#end", ".logo", "#result", "#play", "#retry"])
         assert.ok(within(await box(page, part), stage), `${part} fits ${what}`);
-      if (viewWidth > viewHeight && width === viewWidth)
+      if (reported && viewWidth > viewHeight && width === viewWidth)
         fs.writeFileSync(path.join(shotDir, `playable-end-card-${width}x${height}.png`), await page.screenshot());
     }
   });
