@@ -49,7 +49,8 @@ void ZoneFraming::Follow(float seconds) {
     const Transform& zone = *framed;
     const glm::vec3 centre = zone.TransformPoint(_centre);
     const glm::vec3 up = transform().up(), right = transform().right();
-    std::vector<float> heights;
+    std::vector<float>& heights = _heights;  // kept, so that following allocates nothing a frame
+    heights.clear();
     for (const Ref<GameObject>& ball : chain->activeBalls()) {
         if (!ball) continue;
         const glm::vec3 from = ball->transform().position() - centre;

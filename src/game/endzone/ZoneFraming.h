@@ -1,5 +1,6 @@
 #pragma once
 #include <limits>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/camera/VirtualCamera.h"
@@ -55,4 +56,5 @@ private:
     // come in (Frame keeps it within reach).
     float _pan = std::numeric_limits<float>::max();
     float _reach = 0.0f;  // how far the pan may go either way on this screen (0: no panning)
+    std::vector<float> _heights;
 };
