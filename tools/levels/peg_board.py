@@ -36,6 +36,7 @@ RAIL_TOP = 17.5
 GLASS_FRICTION = 0.2         # the front and back, which the balls brush on their way down
 PIN_BOUNCINESS, PIN_FRICTION = 0.4, 0.1
 END_FIELD_OF_VIEW = 8
+TRANSITION_VIEW = [-0.35, -0.3, 0.89]   # the first camera's view: from the track's side, above
 
 
 def rounded(values):
@@ -127,7 +128,16 @@ def lay_out(board):
     # What the cameras look at: the box's middle, and the box itself for the framing.
     focus = kids["Focus"]
     focus["position"] = rounded([0, mid_y, 0])
-    out += [focus, kids["TransitionCam"]]
+    # The first shot of the end sequence frames the board as the end camera does, through the
+    # same lens, but from the track's side and above: the blend on to the straight-on shot then
+    # turns the view about the board instead of pulling back from it and sliding it aside.
+    transition = kids["TransitionCam"]
+    transition.pop("position", None)
+    transition["components"] = [
+        {"type": "VirtualCamera", "priority": 10, "fieldOfView": END_FIELD_OF_VIEW},
+        {"type": "ZoneFraming", "_centre": rounded([0, mid_y, 0]), "_size": rounded([2 * outer, height]),
+         "_viewDirection": TRANSITION_VIEW, "_verticalBias": 0.5, "_margin": 1.1}]
+    out += [focus, transition]
     end = kids["EndCam"]
     # A long lens: from far off, the pins show their ends and hardly their sides.
     next(c for c in end["components"] if c["type"] == "VirtualCamera")["fieldOfView"] = END_FIELD_OF_VIEW
