@@ -8,7 +8,10 @@ void ResolutionScale::Fix(float scale) {
     fixed_ = true;
 }
 
-void ResolutionScale::Adapt() { *this = ResolutionScale(); }
+void ResolutionScale::Adapt(float from) {
+    *this = ResolutionScale();
+    scale_ = std::clamp(std::isfinite(from) ? from : 1.0f, kMinimum, 1.0f);
+}
 
 void ResolutionScale::Change(float to) {
     scale_ = std::clamp(to, kMinimum, 1.0f);

@@ -20,8 +20,9 @@ public:
     /// Holds the scale at `scale` (clamped to kMinimum..1), whatever the frames take: a fixed
     /// choice (--resolution-scale, screenshots).
     void Fix(float scale);
-    /// Lets the frame times choose again, from full resolution.
-    void Adapt();
+    /// Lets the frame times choose again, from `from` (clamped to kMinimum..1): frames on time
+    /// try steps up from there as from any lowered scale.
+    void Adapt(float from = 1.0f);
     bool fixed() const { return fixed_; }
 
     /// After a drawn frame: `frameSeconds` from the previous drawn frame to this one, `period`

@@ -70,3 +70,21 @@ TEST(ResolutionScale, AFixedScaleHoldsWhateverTheFramesTakeAndIsKeptInRange) {
     EXPECT_FALSE(resolution.FrameDone(0.1, 0.0));
     EXPECT_EQ(resolution.scale(), 1.0f);
 }
+
+// A software rasteriser starts at half: frames that keep the period win resolution back from
+// there, slow ones keep it; a start outside the range is brought into it.
+TEST(ResolutionScale, AdaptingFromAStartingScaleClimbsOnlyWhenTheFramesAllowIt) {
+    ResolutionScale light, heavy;
+    light.Adapt(0.5f);
+    heavy.Adapt(0.5f);
+    EXPECT_FALSE(light.fixed());
+    EXPECT_EQ(light.scale(), 0.5f);
+    EXPECT_EQ(Play(light, Device{0.002, 0.005}, 2000), 1.0f);
+    EXPECT_EQ(Play(heavy, Device{0.002, 0.2}, 2000), 0.5f);
+    for (const float outside : {0.0f, -1.0f, 3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        ResolutionScale resolution;
+        resolution.Adapt(outside);
+        EXPECT_GE(resolution.scale(), ResolutionScale::kMinimum) << outside;
+        EXPECT_LE(resolution.scale(), 1.0f) << outside;
+    }
+}
