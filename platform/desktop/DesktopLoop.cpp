@@ -69,7 +69,7 @@ void OpenSound(SdlAudio& audio, const AppOptions& options) {
 // --msaa wins; a screenshot keeps 4x (the pictures show what a phone's graphics processor
 // draws); otherwise the device's tier: none on a software renderer. The shadow map and the
 // resolution scale follow the same rule: a screenshot draws the scene at full resolution with
-// the desktop's shadow map and filter, a window lets its tier and frame times choose.
+// the desktop's shadow map, filters and enlargement, a window lets its tier and frame times choose.
 void ChooseQuality(DesktopRenderer& renderer, const AppOptions& options) {
     if (options.msaa)
         renderer.SetSamples(*options.msaa);
@@ -80,6 +80,7 @@ void ChooseQuality(DesktopRenderer& renderer, const AppOptions& options) {
     if (options.screenshot) {
         renderer.SetShadowMapSize(ShadowMapSizeFor(DeviceTier::Desktop));
         renderer.SetShadowTaps(ShadowTapsFor(DeviceTier::Desktop));
+        renderer.targets().SetDoubleHalfScale(DoublesHalfScale(DeviceTier::Desktop));
     }
     if (options.resolutionScale)
         renderer.resolution().Fix(*options.resolutionScale);

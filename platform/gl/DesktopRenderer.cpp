@@ -32,6 +32,7 @@ void DesktopRenderer::UseDevice(std::string name) {
     samples_ = SamplesFor(tier_);
     scene_.SetShadowMapSize(ShadowMapSizeFor(tier_));
     scene_.SetShadowTaps(ShadowTapsFor(tier_));
+    targets_.SetDoubleHalfScale(DoublesHalfScale(tier_));
     if (!resolution_.fixed()) resolution_.Adapt(StartingSceneScaleFor(tier_));
 }
 

@@ -26,6 +26,8 @@ int ShadowTapsFor(DeviceTier tier) { return tier == DeviceTier::Software ? 1 : 4
 
 float StartingSceneScaleFor(DeviceTier tier) { return tier == DeviceTier::Software ? 0.5f : 1.0f; }
 
+bool DoublesHalfScale(DeviceTier tier) { return tier == DeviceTier::Software; }
+
 const char* TierName(DeviceTier tier) {
     switch (tier) {
         case DeviceTier::Software:

@@ -27,5 +27,10 @@ int ShadowTapsFor(DeviceTier tier);
 /// player sees stutter), the whole on a graphics processor.
 float StartingSceneScaleFor(DeviceTier tier);
 
+/// Whether a scene drawn at exactly half the screen's resolution is enlarged by doubling its
+/// pixels (no filter) rather than filtering: on a software rasteriser, where filtering costs a
+/// third of the enlargement of a phone's whole screen.
+bool DoublesHalfScale(DeviceTier tier);
+
 /// "software", "mobile" or "desktop", for the log.
 const char* TierName(DeviceTier tier);

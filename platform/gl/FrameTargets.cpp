@@ -128,10 +128,10 @@ void DefineColorTexture(GLuint texture, int width, int height, GLint filter) {
 namespace {
 // A single-sample colour buffer for the bound framebuffer: a texture, which the draw path reads
 // and a blit can fill.
-GLuint MakeColor(int width, int height) {
+GLuint MakeColor(int width, int height, GLint filter = GL_LINEAR) {
     GLuint color = 0;
     glGenTextures(1, &color);
-    DefineColorTexture(color, width, height, GL_LINEAR);
+    DefineColorTexture(color, width, height, filter);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     return color;
 }
@@ -142,9 +142,13 @@ bool FrameTargets::Resize(int fullWidth, int fullHeight, int samples, float scen
     const float scale = std::clamp(std::isfinite(sceneScale) ? sceneScale : 1.0f, 0.0f, 1.0f);
     const int sceneW = std::clamp(static_cast<int>(std::lround(width * scale)), 1, width);
     const int sceneH = std::clamp(static_cast<int>(std::lround(height * scale)), 1, height);
+    // Each pixel of a scene at exactly half becomes a 2 x 2 block: a filter there would blend
+    // four texels for every pixel of the screen, a third of the enlargement on a software
+    // rasteriser, for a picture only a little softer.
+    const GLint filter = doubleHalf_ && scale == 0.5f ? GL_NEAREST : GL_LINEAR;
     resolved_ = false;
     if (width == width_ && height == height_ && sceneW == sceneWidth_ && sceneH == sceneHeight_ &&
-        samples == askedSamples_ && resolveFbo_)
+        samples == askedSamples_ && filter == sceneFilter_ && resolveFbo_)
         return true;
     Release();
     width_ = width;
@@ -162,6 +166,7 @@ bool FrameTargets::Resize(int fullWidth, int fullHeight, int samples, float scen
     }
     sceneWidth_ = sceneW;
     sceneHeight_ = sceneH;
+    sceneFilter_ = filter;
     [[maybe_unused]] const bool msaaTexture = DrawPathReady() && resolveProgram_ != nullptr;
     GLint maxSamples = 0;
 #if !defined(__EMSCRIPTEN__)
@@ -204,7 +209,7 @@ bool FrameTargets::Resize(int fullWidth, int fullHeight, int samples, float scen
     glGenRenderbuffers(1, &resolveDepth_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     // A texture, so that the present (or the enlargement) can read it.
-    resolveColor_ = MakeColor(sceneW, sceneH);
+    resolveColor_ = MakeColor(sceneW, sceneH, filter);
     glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneW, sceneH);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);

@@ -34,6 +34,11 @@ public:
     /// (Re)creates the buffers for a frame of `width` x `height` with up to `samples` samples,
     /// the scene drawn at `sceneScale` of that (at least one pixel each way).
     bool Resize(int width, int height, int samples, float sceneScale = 1.0f);
+    /// Whether a scene drawn at exactly half the resolution is enlarged by doubling its pixels
+    /// rather than filtering them (a software rasteriser's choice); applies from the next Resize.
+    void SetDoubleHalfScale(bool on) { doubleHalf_ = on; }
+    /// GL_NEAREST while the scene is enlarged by doubling its pixels, else GL_LINEAR.
+    GLint sceneFilter() const { return sceneFilter_; }
     /// The framebuffer the scene is drawn into, and its size.
     GLuint drawTarget() const { return msaaFbo_ ? msaaFbo_ : resolveFbo_; }
     int sceneWidth() const { return sceneWidth_; }
@@ -65,6 +70,8 @@ private:
     bool direct_ = false;                   // the browser's: the page's buffer serves as the final one
     int width_ = 0, height_ = 0, samples_ = 0, askedSamples_ = -1;
     int sceneWidth_ = 0, sceneHeight_ = 0;
+    GLint sceneFilter_ = GL_LINEAR;
+    bool doubleHalf_ = false;
     bool msaaIsTexture_ = false;     // the draw path: a multisampled texture the resolve reads
     mutable bool resolved_ = false;  // the resolve target holds the current frame
     // The draw path's programs (null until built; unusable: blits instead).
