@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 // The tier, told from GL_RENDERER, chooses the samples per pixel, the shadow map and its
-// filter, and the scale the scene starts at.
+// filter, the scale the scene starts at and how a half-scale scene is enlarged.
 TEST(DeviceTier, SoftwarePhonesAndDesktopsGetTheirSamplesShadowsAndStartingScale) {
     struct Case {
         const char* renderer;
@@ -28,5 +28,6 @@ TEST(DeviceTier, SoftwarePhonesAndDesktopsGetTheirSamplesShadowsAndStartingScale
         const bool software = c.tier == DeviceTier::Software;
         EXPECT_EQ(ShadowTapsFor(TierOf(c.renderer)), software ? 1 : 4) << c.renderer;
         EXPECT_EQ(StartingSceneScaleFor(TierOf(c.renderer)), software ? 0.5f : 1.0f) << c.renderer;
+        EXPECT_EQ(DoublesHalfScale(TierOf(c.renderer)), software) << c.renderer;
     }
 }
