@@ -252,8 +252,9 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProj, long frame) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-// The mesh program for the shadow filter asked for; the one-tap variant is built when first
-// used (a software rasteriser's), and the four-tap one serves when the driver refuses it.
+// The mesh program for the shadow filter asked for; the one-tap variant (a software
+// rasteriser's) is built when first asked for, and the four-tap one serves when the driver
+// refuses it.
 const GlProgram& SceneRenderer::MeshProgram() {
     if (shadowTaps_ != 1) return mesh_;
     if (!oneTapTried_) {

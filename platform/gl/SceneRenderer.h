@@ -37,7 +37,12 @@ public:
     int shadowMapSize() const { return shadowSize_; }
     /// Filtered shadow-map taps per shaded pixel: 4 (an edge about three texels soft) unless
     /// set to 1 (a texel soft, a quarter of the lookups).
-    void SetShadowTaps(int taps) { shadowTaps_ = taps == 1 ? 1 : 4; }
+    /// The one-tap program is built at once when Init has run, so that no level's first frame
+    /// waits for its compilation.
+    void SetShadowTaps(int taps) {
+        shadowTaps_ = taps == 1 ? 1 : 4;
+        if (mesh_.id()) MeshProgram();
+    }
     int shadowTaps() const { return shadowTaps_; }
     /// The flat program (shapes, text, lines), shared with the interface renderer.
     const GlProgram& flatProgram() const { return flat_; }
