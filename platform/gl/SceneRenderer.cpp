@@ -197,7 +197,13 @@ void SceneRenderer::Draw(int width, int height, GLuint target, const FontAtlas& 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+    // Only the depth is cleared: the sky fills every pixel the opaque meshes leave, so the old
+    // colour is never seen. A browser is told so, and its graphics side need not keep it.
+#if defined(__EMSCRIPTEN__)
+    const GLenum color = GL_COLOR_ATTACHMENT0;
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &color);
+#endif
+    glClear(GL_DEPTH_BUFFER_BIT);
     DrawMeshes(view, shadows ? lightViewProj : glm::mat4(0.0f), camera, frame);
     DrawParticles(view);
     DrawLabels(view, font);
