@@ -22,11 +22,12 @@ void DefineColorTexture(GLuint texture, int width, int height, GLint filter);
 /// enlarged scene and the interface go straight into the page's own buffer instead: a copy of
 /// the whole frame less, which a software WebGL pays for at every pixel of a phone's screen.
 ///
-/// On the desktop the resolve, the enlargement and the copy to the window are full-screen draws
-/// with small programs of our own rather than glBlitFramebuffer: a software driver (Mesa's
+/// The enlargement and the copy to the window are full-screen draws with a small program of our
+/// own rather than glBlitFramebuffer, and so is the desktop's resolve: a software driver (Mesa's
 /// llvmpipe) compiles a fresh blit shader for every kind of blit in every run, ~30 ms apiece,
-/// while our programs come from its shader cache. A browser (no multisampled textures in WebGL
-/// 2) blits.
+/// while our programs come from its shader cache; and a blit stands outside any pass, so the
+/// interface drawn after it would load the whole image back. A browser (no multisampled
+/// textures in WebGL 2) resolves by a blit.
 class FrameTargets {
 public:
     FrameTargets();

@@ -88,3 +88,12 @@ TEST(ResolutionScale, AdaptingFromAStartingScaleClimbsOnlyWhenTheFramesAllowIt) 
         EXPECT_LE(resolution.scale(), 1.0f) << outside;
     }
 }
+
+// A browser that cannot keep up draws in bursts: two frames a few milliseconds apart, then a
+// wait of two periods. The median of such a run looks on time; the rate it comes at is not.
+TEST(ResolutionScale, FramesThatComeInBurstsLowerTheScale) {
+    ResolutionScale resolution;
+    const double burst[] = {kPeriod, 0.2 * kPeriod, 2.0 * kPeriod, kPeriod, kPeriod, 2.0 * kPeriod};
+    for (int i = 0; i < 4 * ResolutionScale::kWindow; ++i) resolution.FrameDone(burst[i % 6], kPeriod);
+    EXPECT_LT(resolution.scale(), 1.0f);
+}
