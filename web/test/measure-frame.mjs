@@ -185,7 +185,7 @@ console.log(`level ${level}, 1170 x 2532: ${fps.toFixed(1)} frames per second ov
 console.log(`  ${tier}${tier ? "; " : ""}${scales.length ? scales[scales.length - 1] : "no change of the scene's resolution"}`);
 
 // The split: whole frames, each with one pass (or none) left out, in turn.
-const rounds = 24;
+const rounds = 48;
 const frames = await page.evaluate(async ([names, count]) => {
   const s = window.frameSplit;
   const order = [null, ...names];
