@@ -4,11 +4,12 @@
 /// so a device that cannot fill its screen in a frame's time keeps its frame rate; the
 /// interface is drawn at the full resolution whatever this says. Never below kMinimum.
 ///
-/// Frames are judged in runs of kWindow by their mean without the longest and the shortest, so a
-/// lone long frame (a scene load, a hidden window) moves nothing, and frames that come in bursts
-/// (two at once, then a long wait) count at the rate they come. A run slower than the period lowers the scale at once
-/// by as much as its cost says (pixels cost in proportion to the scale squared); runs that keep the period try a step
-/// up now and then, and a step that costs the period is taken back and tried again only after twice as long.
+/// Frames are judged in runs of kWindow by their mean without the longest and the shortest,
+/// so a lone long frame (a scene load, a hidden window) moves nothing, and frames that come in
+/// bursts (two at once, then a long wait) count at the rate they come. A run slower than the
+/// period lowers the scale at once by as much as its cost says (pixels cost in proportion to
+/// the scale squared); runs that keep the period try a step up now and then, and a step that
+/// costs the period is taken back and tried again only after twice as long.
 class ResolutionScale {
 public:
     static constexpr float kMinimum = 0.5f;
