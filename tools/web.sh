@@ -9,7 +9,8 @@
 #                              the cache, the npm packages); the steps above fetch when needed
 #   bash tools/web.sh playable [--url URL] [--cta NAME]
 #                              build, then make the playable ad: build/playable/ballchain-playable.html,
-#                              one self-contained file (docs/playable.md); URL is the store address
+#                              one self-contained file, and ballchain-playable.zip holding it as its
+#                              one index.html (docs/playable.md); URL is the store address
 #                              (http or https), NAME a container's own call-to-action function
 #   bash tools/web.sh playable-test   build the ad, then play it in headless Chromium with a
 #                              stand-in MRAID container (web/playable/playable.test.mjs);

@@ -8,6 +8,7 @@
 #include "platform/text/TextLabel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OverlayLayer.h"
 #include "platform/ui/UIRect.h"
 
 bool InterfaceRenderer::Init(const GlProgram& flat) {
@@ -19,6 +20,7 @@ bool InterfaceRenderer::Init(const GlProgram& flat) {
     SetupFlatAttributes();
     glBindVertexArray(0);
     vertices_.reserve(8192);
+    lifted_.reserve(8);
     return true;
 }
 
@@ -36,7 +38,7 @@ void InterfaceRenderer::Draw(int width, int height, const FontAtlas& font) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     vertices_.clear();
-    for (const Canvas* canvas : order_) DrawNode(canvas->transform(), 1.0f, font);
+    for (const Canvas* canvas : order_) DrawCanvas(*canvas, font);
     if (!vertices_.empty()) {
         // One call for the whole interface: within a call, pieces are drawn in the order they
         // were added, so later ones still cover earlier ones.
@@ -75,9 +77,20 @@ void InterfaceRenderer::Shape(const glm::mat4& world, glm::vec2 min, glm::vec2 s
     vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
 }
 
-void InterfaceRenderer::DrawNode(const Transform& node, float alpha, const FontAtlas& font) {
+void InterfaceRenderer::DrawCanvas(const Canvas& canvas, const FontAtlas& font) {
+    lifted_.clear();
+    DrawNode(canvas.transform(), 1.0f, font, true);
+    // By index: drawing an overlay lifts nothing more, so the list stays as it is meanwhile.
+    for (std::size_t i = 0; i < lifted_.size(); ++i) DrawNode(*lifted_[i].node, lifted_[i].alpha, font, false);
+}
+
+void InterfaceRenderer::DrawNode(const Transform& node, float alpha, const FontAtlas& font, bool liftOverlays) {
     const GameObject& object = node.gameObject();
     if (!object.activeSelf()) return;
+    if (liftOverlays && OverlayLayer::Lifts(object)) {
+        lifted_.push_back({&node, alpha});
+        return;
+    }
     const UIRect* rect = object.GetComponent<UIRect>();
     float childAlpha = alpha;
     if (rect) {
@@ -110,5 +123,5 @@ void InterfaceRenderer::DrawNode(const Transform& node, float alpha, const FontA
         }
     }
     if (childAlpha <= 0.0f) return;
-    for (const Transform* child : node.children()) DrawNode(*child, childAlpha, font);
+    for (const Transform* child : node.children()) DrawNode(*child, childAlpha, font, liftOverlays);
 }

@@ -7,7 +7,8 @@
 #include "platform/loop/Time.h"
 
 namespace {
-constexpr std::array<const char*, 4> kNames = {"menu", "hidden", "context lost", "not viewable"};
+constexpr std::array<const char*, 5> kNames = {"menu", "hidden", "context lost", "not viewable", "service screen"};
+constexpr unsigned kCombinations = 1u << kNames.size();
 }  // namespace
 
 void Pause::Set(PauseReason reason, bool on) {
@@ -26,13 +27,13 @@ bool Pause::Has(PauseReason reason) { return (reasons_ & Bit(reason)) != 0; }
 float Pause::TimeScale() { return IsPaused() ? 0.0f : Time::timeScale(); }
 
 const char* Pause::Describe() {
-    // Sixteen combinations: built once each, on first use.
-    static std::array<std::string, 16> texts = [] {
-        std::array<std::string, 16> all;
+    // Every combination of reasons: built once each, on first use.
+    static std::array<std::string, kCombinations> texts = [] {
+        std::array<std::string, kCombinations> all;
         for (unsigned mask = 0; mask < all.size(); ++mask)
             for (unsigned i = 0; i < kNames.size(); ++i)
                 if (mask & (1u << i)) all[mask] += (all[mask].empty() ? "" : ", ") + std::string(kNames[i]);
         return all;
     }();
-    return texts[reasons_ & 0x0F].c_str();
+    return texts[reasons_ & (kCombinations - 1)].c_str();
 }

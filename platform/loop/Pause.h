@@ -2,8 +2,10 @@
 #include <cstdint>
 
 /// Why the game stands still: the open menu, a hidden window, a lost graphics context, a page
-/// that cannot be seen (an advertisement over it, say).
-enum class PauseReason : std::uint8_t { Menu, Hidden, ContextLost, NotViewable };
+/// that cannot be seen (an advertisement over it, say), a screen of the social service shown
+/// over the game. The window and the service report on their own, so each has its reason: the
+/// service handing the game back must not run a game whose window is still minimised.
+enum class PauseReason : std::uint8_t { Menu, Hidden, ContextLost, NotViewable, ServiceScreen };
 
 /// The game's pause, kept apart from the time scale. Each reason is set and cleared on its own
 /// and the game stands while any reason holds: no fixed steps, no waits, no tweens, whatever

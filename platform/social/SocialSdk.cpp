@@ -40,12 +40,20 @@ void SocialSdk::Init(InitCallback onInitComplete, VisibilityCallback onVisibilit
     // Registered again on every Init, so a handler list that was cleared (tests) is rejoined.
     if (windowHandler_) AppEvents::Remove(windowHandler_);
     windowHandler_ = AppEvents::Add([](AppEvent event) {
-        const bool hidden = event == AppEvent::Hidden || event == AppEvent::Minimized;
-        const bool shown = event == AppEvent::Shown || event == AppEvent::Restored;
-        if ((!hidden && !shown) || !onVisibility_) return;
-        VisibilityCallback callback = onVisibility_;
-        Guarded("visibility callback", [&] { callback(shown); });
+        if (event == AppEvent::Hidden || event == AppEvent::Minimized || event == AppEvent::Shown ||
+            event == AppEvent::Restored)
+            ReportVisibility();
     });
+}
+
+// The game is seen while its window is and no screen of the service covers it: a window shown
+// again under the service's screen reports nothing new, and neither does the screen closing
+// over a minimised window.
+void SocialSdk::ReportVisibility() {
+    if (VisibilityCallback callback = onVisibility_) {
+        const bool shown = AppEvents::visible() && !ownScreenOpen_;
+        Guarded("visibility callback", [&] { callback(shown); });
+    }
 }
 
 void SocialSdk::DeliverPending() {
@@ -60,6 +68,12 @@ void SocialSdk::ActivateApp() {
     Log::Info("social: app activation reported");
 }
 
+void SocialSdk::ShowOwnScreen(bool open) {
+    Log::Info(std::string("social: own screen ") + (open ? "opens" : "closes"));
+    ownScreenOpen_ = open;
+    ReportVisibility();
+}
+
 void SocialSdk::Reset() {
     if (windowHandler_) AppEvents::Remove(windowHandler_);
     windowHandler_ = 0;
@@ -68,6 +82,7 @@ void SocialSdk::Reset() {
     pending_ = false;
     pendingSince_ = 0;
     activations_ = 0;
+    ownScreenOpen_ = false;
     onInit_ = nullptr;
     onVisibility_ = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/OverlayLayer.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UIRect.h"
 
@@ -37,13 +38,23 @@ struct ResetOnEngineReset final : EngineModule {
 };
 const ResetOnEngineReset g_resetHook;
 
-void HitTest(Transform& node, const glm::vec2& screen, GameObject*& hit) {
+// The last widget in drawing order under `screen`: with `skipOverlays` the overlays' subtrees
+// are left out, for they are drawn above the rest and tested after it.
+void HitTest(Transform& node, const glm::vec2& screen, GameObject*& hit, bool skipOverlays) {
     GameObject& object = node.gameObject();
     if (!object.activeSelf()) return;
+    if (skipOverlays && OverlayLayer::Lifts(object)) return;
     if (Graphic* g = object.GetComponent<Graphic>(); g && g->enabled() && g->raycastTarget())
         if (UIRect* rect = object.GetComponent<UIRect>())
             if (rect->Contains(glm::vec2(node.InverseTransformPoint(glm::vec3(screen, 0.0f))))) hit = &object;
-    for (Transform* child : node.children()) HitTest(*child, screen, hit);
+    for (Transform* child : node.children()) HitTest(*child, screen, hit, skipOverlays);
+}
+
+// Tests the overlays' subtrees, in tree order, after the rest of the canvas.
+void HitTestOverlays(Transform& node, const glm::vec2& screen, GameObject*& hit) {
+    if (!node.gameObject().activeSelf()) return;
+    if (OverlayLayer::Lifts(node.gameObject())) return HitTest(node, screen, hit, false);
+    for (Transform* child : node.children()) HitTestOverlays(*child, screen, hit);
 }
 
 // The nearest component implementing I, from `object` up through its parents.
@@ -70,7 +81,8 @@ GameObject* EventSystem::Raycast(const glm::vec2& screen) {
     int topOrder = 0;
     for (Canvas* canvas : canvases) {
         GameObject* hit = nullptr;
-        HitTest(canvas->transform(), screen, hit);
+        HitTest(canvas->transform(), screen, hit, true);
+        HitTestOverlays(canvas->transform(), screen, hit);
         if (hit && (!top || canvas->sortingOrder() >= topOrder)) {
             top = hit;
             topOrder = canvas->sortingOrder();

@@ -70,27 +70,34 @@ EM_JS(int, ballchain_audio_open, (), {
     // The mixer is attached the first time the context runs. The context stops whenever the
     // browser suspends it (a call, a locked screen: "suspended", or Safari's "interrupted") and
     // while the page is hidden; every gesture, and the page coming back into view, resumes it.
+    // A page that shows the game inside another (the playable ad) may hold the sound too:
+    // Module.ballchainSoundAllowed() false keeps the context suspended, and the page calls
+    // Module.ballchainSoundFollow() when its answer changes.
     let attached = false;
     const running = () => {
         if (context.state !== "running" || attached) return;
         attached = true;
         Module._ballchain_audio_started(context.sampleRate);
     };
-    const resume = () => {
-        if (document.hidden || context.state === "closed") return;
-        if (context.state === "running")
+    const allowed = () => !Module.ballchainSoundAllowed || Module.ballchainSoundAllowed();
+    const suspend = () => {
+        if (context.state === "running") context.suspend().catch(() => {});
+    };
+    const follow = () => {
+        if (context.state === "closed") return;
+        if (document.hidden || !allowed())
+            suspend();
+        else if (context.state === "running")
             running();
         else
             context.resume().then(running, () => {});
     };
     for (const type of ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"])
-        document.addEventListener(type, resume, {capture: true, passive: true});
-    document.addEventListener("visibilitychange", () => {
-        if (!document.hidden)
-            resume();
-        else if (context.state === "running")
-            context.suspend().catch(() => {});
-    });
+        document.addEventListener(type, follow, {capture: true, passive: true});
+    document.addEventListener("visibilitychange", follow);
+    // A browser that lets a page play before any touch starts the context running.
+    if (!allowed()) suspend();
+    Module.ballchainSoundFollow = follow;
     Module.ballchainAudio = context;  // the page and its test look at it
     return context.sampleRate;
 });

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Pause.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scenes/SceneObjects.h"
@@ -94,6 +95,9 @@ Autoplayer::~Autoplayer() {
 void Autoplayer::Decide(double realSeconds, std::vector<Press>& presses) {
     clock_ += realSeconds;
     if (quitAt_ >= 0.0 && clock_ >= quitAt_) Application::Quit();
+    // A player cannot touch a game they cannot see (the playable ad's container hides it, or
+    // its end card covers it): no press, on the chain or on a panel's button, until it shows.
+    if (Pause::Has(PauseReason::NotViewable)) return;
 
     GameController* chain = GameController::instance.get();
     const bool inPlay = inLevel_ && chain && !chain->inputOpen && !chain->isGameOver;

@@ -73,10 +73,10 @@ void SDKManager::InitCallback() {
         Log::Info("Failed to Initialize the social SDK");
 }
 
-// The service's screens pause the game through a reason of its own rather than the time scale:
+// The service's screens pause the game through a reason of their own rather than the time scale:
 // a show would otherwise set the time scale back to 1 and run a game that a hint zone holds
-// frozen, or that another reason still pauses.
-void SDKManager::OnHideGame(bool isGameShown) { Pause::Set(PauseReason::Hidden, !isGameShown); }
+// frozen, or that another reason (a minimised window, the open menu) still pauses.
+void SDKManager::OnHideGame(bool isGameShown) { Pause::Set(PauseReason::ServiceScreen, !isGameShown); }
 
 void SDKManager::InitializeAnalyticsSDK() {
     AnalyticsSdk::SetBuildForAllPlatforms("1.6");

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OverlayLayer.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
 
@@ -90,6 +91,29 @@ TEST_F(Interface, ClickNeedsPressAndReleaseOnTheSameButtonAndTheTopmostTakesIt) 
     over.SetActive(false);
     Tap({270, 480}, {270, 480});
     EXPECT_EQ(lowerClicks, 1);
+}
+
+TEST_F(Interface, AnOverlayEarlierInTheTreeTakesPressesOverLaterWidgets) {
+    // A menu placed before the HUD in the tree, its veil over the whole screen, lifted above it.
+    GameObject& menu = Widget("Menu", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    menu.GetComponent<Image>()->setRaycastTarget(false);
+    Button& veil = Widget("Veil", menu.transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920}).AddComponent<Button>();
+    Button& pill = Widget("Pill", canvas->transform(), {0.5f, 1.0f}, {0, -100}, {400, 120}).AddComponent<Button>();
+    OverlayLayer& overlay = menu.AddComponent<OverlayLayer>();
+    int veilClicks = 0, pillClicks = 0;
+    veil.onClick.AddListener([&] { ++veilClicks; });
+    pill.onClick.AddListener([&] { ++pillClicks; });
+    const glm::vec2 onPill{270, 910};
+
+    Tap(onPill, onPill);
+    EXPECT_EQ(veilClicks, 1) << "the lifted veil is over the later pill";
+    EXPECT_EQ(pillClicks, 0);
+    EXPECT_EQ(EventSystem::Raycast(onPill), &veil.gameObject());
+
+    overlay.setEnabled(false);  // back in its place in the tree: under the pill
+    Tap(onPill, onPill);
+    EXPECT_EQ(pillClicks, 1);
+    EXPECT_EQ(veilClicks, 1);
 }
 
 TEST_F(Interface, RunTimeListenersAreRemovedPersistentOnesStay) {

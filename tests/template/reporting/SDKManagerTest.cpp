@@ -139,6 +139,22 @@ TEST(SDKManager, VisibilityPauseOutlivesTheLogoScenesManager) {
     EXPECT_EQ(Pause::TimeScale(), 1.0f);
 }
 
+TEST(SDKManager, TheServiceHandingTheGameBackDoesNotRunAMinimisedWindow) {
+    GameHarness game;
+    WriteScenes(game, true, false);
+    ASSERT_TRUE(game.Start(0));
+    game.Frames(2);
+    SocialSdk::ShowOwnScreen(true);
+    AppEvents::Raise(AppEvent::Minimized);
+    SocialSdk::ShowOwnScreen(false);  // the service's screen closes while the window is down
+    EXPECT_EQ(Pause::TimeScale(), 0.0f) << Pause::Describe();
+    SocialSdk::ShowOwnScreen(true);
+    AppEvents::Raise(AppEvent::Restored);  // the window comes back under a screen of the service
+    EXPECT_EQ(Pause::TimeScale(), 0.0f) << Pause::Describe();
+    SocialSdk::ShowOwnScreen(false);
+    EXPECT_EQ(Pause::TimeScale(), 1.0f) << Pause::Describe();
+}
+
 TEST(SDKManager, FailedSocialInitIsLoggedAndTheNextSceneAsksAgain) {
     GameHarness game;
     WriteScenes(game, true, true);
