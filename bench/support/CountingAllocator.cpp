@@ -11,6 +11,7 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
+std::atomic<long> g_newAllocations{0};
 std::atomic<int> g_traceLeft{0};
 
 // Only the main thread's allocations count (a benchmark's frames run there; a software GL
@@ -78,6 +79,7 @@ void free(void* p) { __libc_free(p); }
 }
 
 void* operator new(std::size_t size) {
+    if (t_counted) g_newAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -90,6 +92,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace bench {
 
 long Allocations() { return g_allocations.load(); }
+long NewAllocations() { return g_newAllocations.load(); }
 
 void TraceAllocationsFromEnvironment() {
     if (const char* trace = std::getenv("BENCH_TRACE_ALLOCS")) g_traceLeft = std::atoi(trace);

@@ -11,6 +11,9 @@ namespace bench {
 
 /// Heap allocations made by the main thread so far.
 long Allocations();
+/// Of those, the ones made through operator new: C++ code's (the engine's, the game's), where
+/// a C library such as the GL driver allocates with malloc.
+long NewAllocations();
 
 /// Prints where the next N allocations come from (a backtrace each, on stderr), N taken from
 /// BENCH_TRACE_ALLOCS; nothing when it is unset.
