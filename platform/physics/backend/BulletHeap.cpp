@@ -12,13 +12,33 @@
 #endif
 
 namespace {
-// Each block starts with a header naming its class; the caller's memory follows, 16-aligned
-// as malloc's. Classes are 64 bytes apart up to 4 KB; a larger block comes straight from the
-// heap and goes straight back.
-constexpr std::size_t kHeader = 16, kStep = 64, kClasses = 64;
+// Each block starts with a 16-byte header naming its class; the caller's memory follows,
+// 16-aligned as malloc's (Bullet asks for 16). Classes are 16 bytes apart up to 512 bytes and
+// 64 apart up to 4 KB, so a block wastes little over what the heap would give; a larger block,
+// or one aligned more strictly, comes straight from the heap and goes straight back.
+constexpr std::size_t kHeader = 16, kSmall = 512, kLargest = 4096;
+constexpr std::size_t kClasses = kSmall / 16 + (kLargest - kSmall) / 64;
 constexpr std::uint32_t kLarge = 0xFFFFFFFFu;
+// Blocks kept waiting per class: enough for what a frame of play frees and takes back (a
+// rebuilt tree of still objects, a piece's proxy), few enough that a scene's teardown gives
+// nearly all its memory back to the heap, whose merged blocks the next scene loads into.
+constexpr std::size_t kKept = 512;
 
-std::size_t ClassSize(std::size_t cls) { return (cls + 1) * kStep; }
+std::size_t ClassOf(std::size_t size) {
+    if (size == 0) return 0;
+    if (size <= kSmall) return (size - 1) / 16;
+    return kSmall / 16 + (size - kSmall - 1) / 64;
+}
+std::size_t ClassSize(std::size_t cls) {
+    return cls < kSmall / 16 ? (cls + 1) * 16 : kSmall + (cls - kSmall / 16 + 1) * 64;
+}
+
+struct Header {
+    std::uint32_t cls;
+    std::uint32_t unused;
+    void* block;  // where the heap's block starts, for the large ones
+};
+static_assert(sizeof(Header) == kHeader);
 
 // Under AddressSanitizer a waiting block is marked unusable, so that Bullet memory used after
 // it was freed is still caught. (The lists live outside the blocks: the leak checker reads no
@@ -33,7 +53,7 @@ void Unpoison(void*, std::size_t) {}
 
 struct Heap {
     Heap() {
-        for (std::vector<char*>& list : free) list.reserve(64);
+        for (std::vector<char*>& list : free) list.reserve(kKept);
     }
     std::mutex lock;  // scenes may be built on a loading thread
     std::vector<char*> free[kClasses];
@@ -44,10 +64,21 @@ Heap& H() {
     return *heap;
 }
 
-void* Allocate(std::size_t size) {
-    const std::size_t cls = size == 0 ? 0 : (size - 1) / kStep;
+void* AllocateLarge(std::size_t size, std::size_t alignment) {
+    auto* block = static_cast<char*>(std::malloc(size + alignment + kHeader));
+    if (!block) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(block + kHeader);
+    char* memory = block + kHeader + (alignment - start % alignment) % alignment;
+    *reinterpret_cast<Header*>(memory - kHeader) = Header{kLarge, 0, block};
+    return memory;
+}
+
+void* Allocate(std::size_t size, int alignment) {
+    const std::size_t align = alignment > 0 ? static_cast<std::size_t>(alignment) : 16;
+    const std::size_t cls = ClassOf(size);
+    if (cls >= kClasses || align > 16 || 16 % align != 0) return AllocateLarge(size, align);
     char* block = nullptr;
-    if (cls < kClasses) {
+    {
         Heap& heap = H();
         std::lock_guard<std::mutex> hold(heap.lock);
         if (!heap.free[cls].empty()) {
@@ -57,23 +88,29 @@ void* Allocate(std::size_t size) {
     }
     if (block) {
         Unpoison(block + kHeader, ClassSize(cls));
-    } else {
-        block = static_cast<char*>(std::malloc(kHeader + (cls < kClasses ? ClassSize(cls) : size)));
-        if (!block) return nullptr;
-        *reinterpret_cast<std::uint32_t*>(block) = cls < kClasses ? static_cast<std::uint32_t>(cls) : kLarge;
+        return block + kHeader;
     }
+    block = static_cast<char*>(std::malloc(kHeader + ClassSize(cls)));
+    if (!block) return nullptr;
+    *reinterpret_cast<Header*>(block) = Header{static_cast<std::uint32_t>(cls), 0, block};
     return block + kHeader;
 }
 
+void* AllocateUnaligned(std::size_t size) { return Allocate(size, 16); }
+
 void Free(void* memory) {
     if (!memory) return;
-    char* block = static_cast<char*>(memory) - kHeader;
-    const std::uint32_t cls = *reinterpret_cast<const std::uint32_t*>(block);
-    if (cls == kLarge) return std::free(block);
-    Poison(memory, ClassSize(cls));
-    Heap& heap = H();
-    std::lock_guard<std::mutex> hold(heap.lock);
-    heap.free[cls].push_back(block);
+    const Header header = *reinterpret_cast<const Header*>(static_cast<char*>(memory) - kHeader);
+    if (header.cls != kLarge) {
+        Heap& heap = H();
+        std::lock_guard<std::mutex> hold(heap.lock);
+        if (heap.free[header.cls].size() < kKept) {
+            Poison(memory, ClassSize(header.cls));
+            heap.free[header.cls].push_back(static_cast<char*>(header.block));
+            return;
+        }
+    }
+    std::free(header.block);
 }
 
 // Before main, so that no Bullet block made earlier reaches Free.
@@ -85,7 +122,8 @@ const bool g_installed = [] {
 
 void bullet_heap::Install() {
     static const bool once = [] {
-        btAlignedAllocSetCustom(Allocate, Free);
+        btAlignedAllocSetCustom(AllocateUnaligned, Free);
+        btAlignedAllocSetCustomAligned(Allocate, Free);
         return true;
     }();
     (void)once;
