@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 namespace {
 // Each block starts with a 16-byte header naming its class; the caller's memory follows,
-// 16-aligned as malloc's (Bullet asks for 16). Classes are 16 bytes apart up to 512 bytes and
+// 16-aligned (Bullet asks for 16). Classes are 16 bytes apart up to 512 bytes and
 // 64 apart up to 4 KB, so a block wastes little over what the heap would give; a larger block,
 // or one aligned more strictly, comes straight from the heap and goes straight back.
 constexpr std::size_t kHeader = 16, kSmall = 512, kLargest = 4096;
@@ -33,12 +34,23 @@ std::size_t ClassSize(std::size_t cls) {
     return cls < kSmall / 16 ? (cls + 1) * 16 : kSmall + (cls - kSmall / 16 + 1) * 64;
 }
 
+// Read and written with memcpy: 16 bytes whatever a pointer's size (the browser's is 4).
 struct Header {
     std::uint32_t cls;
     std::uint32_t unused;
-    void* block;  // where the heap's block starts, for the large ones
+    std::uint64_t block;  // where the heap's block starts
 };
 static_assert(sizeof(Header) == kHeader);
+
+void WriteHeader(char* memory, std::uint32_t cls, char* block) {
+    const Header header{cls, 0, reinterpret_cast<std::uintptr_t>(block)};
+    std::memcpy(memory - kHeader, &header, kHeader);
+}
+Header ReadHeader(const void* memory) {
+    Header header;
+    std::memcpy(&header, static_cast<const char*>(memory) - kHeader, kHeader);
+    return header;
+}
 
 // Under AddressSanitizer a waiting block is marked unusable, so that Bullet memory used after
 // it was freed is still caught. (The lists live outside the blocks: the leak checker reads no
@@ -69,14 +81,14 @@ void* AllocateLarge(std::size_t size, std::size_t alignment) {
     if (!block) return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(block + kHeader);
     char* memory = block + kHeader + (alignment - start % alignment) % alignment;
-    *reinterpret_cast<Header*>(memory - kHeader) = Header{kLarge, 0, block};
+    WriteHeader(memory, kLarge, block);
     return memory;
 }
 
 void* Allocate(std::size_t size, int alignment) {
-    const std::size_t align = alignment > 0 ? static_cast<std::size_t>(alignment) : 16;
+    const std::size_t align = alignment > 16 ? static_cast<std::size_t>(alignment) : 16;
     const std::size_t cls = ClassOf(size);
-    if (cls >= kClasses || align > 16 || 16 % align != 0) return AllocateLarge(size, align);
+    if (cls >= kClasses || align > 16) return AllocateLarge(size, align);
     char* block = nullptr;
     {
         Heap& heap = H();
@@ -90,9 +102,10 @@ void* Allocate(std::size_t size, int alignment) {
         Unpoison(block + kHeader, ClassSize(cls));
         return block + kHeader;
     }
-    block = static_cast<char*>(std::malloc(kHeader + ClassSize(cls)));
+    // 16-aligned whatever malloc's own alignment (the browser's heap gives 8).
+    block = static_cast<char*>(std::aligned_alloc(16, kHeader + ClassSize(cls)));
     if (!block) return nullptr;
-    *reinterpret_cast<Header*>(block) = Header{static_cast<std::uint32_t>(cls), 0, block};
+    WriteHeader(block + kHeader, static_cast<std::uint32_t>(cls), block);
     return block + kHeader;
 }
 
@@ -100,17 +113,18 @@ void* AllocateUnaligned(std::size_t size) { return Allocate(size, 16); }
 
 void Free(void* memory) {
     if (!memory) return;
-    const Header header = *reinterpret_cast<const Header*>(static_cast<char*>(memory) - kHeader);
+    const Header header = ReadHeader(memory);
+    char* block = reinterpret_cast<char*>(static_cast<std::uintptr_t>(header.block));
     if (header.cls != kLarge) {
         Heap& heap = H();
         std::lock_guard<std::mutex> hold(heap.lock);
         if (heap.free[header.cls].size() < kKept) {
             Poison(memory, ClassSize(header.cls));
-            heap.free[header.cls].push_back(static_cast<char*>(header.block));
+            heap.free[header.cls].push_back(block);
             return;
         }
     }
-    std::free(header.block);
+    std::free(block);
 }
 
 // Before main, so that no Bullet block made earlier reaches Free.
