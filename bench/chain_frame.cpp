@@ -15,7 +15,8 @@
 // no object made or destroyed, no press or release: `steady_frames` of the 500); `allocs` those of all frames.
 // Report: medians of both, their ratio, and frame_us / bullet_us of the game frames.
 // Every benchmark counts heap allocations per frame (allocs): none once a level runs;
-// BENCH_TRACE_ALLOCS=N prints where the first N counted ones come from.
+// BENCH_TRACE_ALLOCS=N prints where the first N counted ones come from, BENCH_TRACE_STEADY=1
+// where those of BM_LevelFrame's steady frames come from.
 // BM_SlowDeviceFrame/N/S: a 0.2 s frame run as four frames (S = 1) or as one (S = 0).
 // BM_StateDigest/N: the state hash that --trace writes once per second of game time (every body's
 // pose and velocities and the ball count), on the same chain; against BM_ChainFrame/N it gives
@@ -130,12 +131,14 @@ void BM_LevelFrame(benchmark::State& state) {
     const AllocationCount allocations;
     for (auto _ : state) {
         const auto before = shape();
+        bench::DropFrameTraces();
         const long allocated = bench::Allocations();
         frame();
         if (Pause::TimeScale() <= 0.0f) ++paused;
         if (shape() == before) {
             ++steadyFrames;
             steadyAllocations += bench::Allocations() - allocated;
+            bench::KeepFrameTraces();
         }
     }
     allocations.Report(state);

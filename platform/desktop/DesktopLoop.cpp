@@ -69,7 +69,7 @@ void OpenSound(SdlAudio& audio, const AppOptions& options) {
 // --msaa wins; a screenshot keeps 4x (the pictures show what a phone's graphics processor
 // draws); otherwise the device's tier: none on a software renderer. The shadow map and the
 // resolution scale follow the same rule: a screenshot draws the scene at full resolution with
-// the desktop's shadow map, a window lets its tier and frame times choose.
+// the desktop's shadow map, filters and enlargement, a window lets its tier and frame times choose.
 void ChooseQuality(DesktopRenderer& renderer, const AppOptions& options) {
     if (options.msaa)
         renderer.SetSamples(*options.msaa);
@@ -77,7 +77,11 @@ void ChooseQuality(DesktopRenderer& renderer, const AppOptions& options) {
         renderer.SetSamples(4);
     const char* why = options.msaa ? "--msaa" : options.screenshot ? "--screenshot" : "";
     Log::Info(DescribeSamples(renderer.samples(), why, renderer.deviceName()));
-    if (options.screenshot) renderer.SetShadowMapSize(ShadowMapSizeFor(DeviceTier::Desktop));
+    if (options.screenshot) {
+        renderer.SetShadowMapSize(ShadowMapSizeFor(DeviceTier::Desktop));
+        renderer.SetShadowTaps(ShadowTapsFor(DeviceTier::Desktop));
+        renderer.targets().SetDoubleHalfScale(DoublesHalfScale(DeviceTier::Desktop));
+    }
     if (options.resolutionScale)
         renderer.resolution().Fix(*options.resolutionScale);
     else if (options.screenshot)
@@ -85,9 +89,11 @@ void ChooseQuality(DesktopRenderer& renderer, const AppOptions& options) {
     const std::string scale = renderer.resolution().fixed()
                                   ? std::to_string(int(renderer.resolution().scale() * 100.0f + 0.5f)) + "% (" +
                                         (options.resolutionScale ? "--resolution-scale" : "--screenshot") + ")"
-                                  : std::string("chosen by the frame times, 50% to 100%");
+                                  : "chosen by the frame times, 50% to 100%, from " +
+                                        std::to_string(int(renderer.resolution().scale() * 100.0f + 0.5f)) + "%";
     Log::Info(std::string("device tier: ") + TierName(renderer.tier()) + "; shadow map " +
-              std::to_string(renderer.shadowMapSize()) + "; scene resolution " + scale);
+              std::to_string(renderer.shadowMapSize()) + ", " + std::to_string(renderer.shadowTaps()) +
+              (renderer.shadowTaps() == 1 ? " tap" : " taps") + "; scene resolution " + scale);
 }
 
 // Earlier builds baked the font atlas at the first start and kept it in the data folder; the

@@ -31,6 +31,9 @@ void DesktopRenderer::UseDevice(std::string name) {
     tier_ = TierOf(device_);
     samples_ = SamplesFor(tier_);
     scene_.SetShadowMapSize(ShadowMapSizeFor(tier_));
+    scene_.SetShadowTaps(ShadowTapsFor(tier_));
+    targets_.SetDoubleHalfScale(DoublesHalfScale(tier_));
+    if (!resolution_.fixed()) resolution_.Adapt(StartingSceneScaleFor(tier_));
 }
 
 void DesktopRenderer::Render() {

@@ -18,8 +18,8 @@
 ///
 /// The 3D scene is drawn at a resolution scale the time between drawn frames chooses
 /// (ResolutionScale: never below half the frame's resolution) and the interface at the full
-/// resolution; the device's tier (DeviceTier) chooses the samples per pixel and the size of
-/// the shadow map.
+/// resolution; the device's tier (DeviceTier) chooses the samples per pixel, the size of the
+/// shadow map and its filter, and the scale the scene starts at.
 class DesktopRenderer final : public EngineModule {
 public:
     /// The part of Init that needs no GL context, so it may run on another thread while the
@@ -44,12 +44,16 @@ public:
     /// The device's GL_RENDERER string, read by Init, or the name given to UseDevice.
     const std::string& deviceName() const { return device_; }
     /// Names the device where GL_RENDERER hides it (a browser says "WebKit WebGL"), and takes
-    /// its tier's sample count and shadow map. Call after Init, before drawing.
+    /// its tier's sample count, shadow map and filter, and starting scene scale (unless the
+    /// scale is fixed). Call after Init, before drawing.
     void UseDevice(std::string name);
     DeviceTier tier() const { return tier_; }
     /// Edge of the shadow map in texels; set before the first mesh is drawn.
     void SetShadowMapSize(int texels) { scene_.SetShadowMapSize(texels); }
     int shadowMapSize() const { return scene_.shadowMapSize(); }
+    /// Filtered shadow taps per pixel (ShadowTapsFor the tier unless set).
+    void SetShadowTaps(int taps) { scene_.SetShadowTaps(taps); }
+    int shadowTaps() const { return scene_.shadowTaps(); }
 
     /// The time a frame has at the rate the loop aims at (1/60 s unless told).
     void SetFramePeriod(double seconds) {

@@ -22,6 +22,12 @@ int SamplesFor(DeviceTier tier) { return tier == DeviceTier::Software ? 0 : 4; }
 
 int ShadowMapSizeFor(DeviceTier tier) { return tier == DeviceTier::Desktop ? 2048 : 1024; }
 
+int ShadowTapsFor(DeviceTier tier) { return tier == DeviceTier::Software ? 1 : 4; }
+
+float StartingSceneScaleFor(DeviceTier tier) { return tier == DeviceTier::Software ? 0.5f : 1.0f; }
+
+bool DoublesHalfScale(DeviceTier tier) { return tier == DeviceTier::Software; }
+
 const char* TierName(DeviceTier tier) {
     switch (tier) {
         case DeviceTier::Software:

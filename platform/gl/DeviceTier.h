@@ -16,5 +16,21 @@ int SamplesFor(DeviceTier tier);
 /// drawn frame there).
 int ShadowMapSizeFor(DeviceTier tier);
 
+/// Filtered shadow-map taps per shaded pixel: one on a software rasteriser (each is a texture
+/// lookup of four depth tests on the CPU, for every pixel of every lit surface), four on a
+/// graphics processor.
+int ShadowTapsFor(DeviceTier tier);
+
+/// The share of the screen's resolution the scene is first drawn at, before the frame times
+/// have said anything: half on a software rasteriser (a phone's screen at full resolution costs
+/// it several frame periods a frame, and the frames until the scale came down are the ones a
+/// player sees stutter), the whole on a graphics processor.
+float StartingSceneScaleFor(DeviceTier tier);
+
+/// Whether a scene drawn at exactly half the screen's resolution is enlarged by doubling its
+/// pixels (no filter) rather than filtering: on a software rasteriser, where filtering costs a
+/// third of the enlargement of a phone's whole screen.
+bool DoublesHalfScale(DeviceTier tier);
+
 /// "software", "mobile" or "desktop", for the log.
 const char* TierName(DeviceTier tier);

@@ -9,10 +9,14 @@
 #include "platform/gl/Shaders.h"
 
 namespace {
+// Desktop GL reads a multisampled texture in a shader; WebGL 2 has none, and resolves by a blit.
 #if !defined(__EMSCRIPTEN__)
-constexpr bool kDrawPath = true;
+constexpr bool kMultisampledTextures = true;
+constexpr bool kPageBuffer = false;
 #else
-constexpr bool kDrawPath = false;
+constexpr bool kMultisampledTextures = false;
+// In a browser the enlarged scene and the interface go straight into the page's own buffer.
+constexpr bool kPageBuffer = true;
 #endif
 
 // The mean of a pixel's samples, as a multisample resolve gives.
@@ -81,13 +85,8 @@ void FrameTargets::Release() {
     } else {
         glDeleteRenderbuffers(1, &msaaColor_);
     }
-    if (kDrawPath) {
-        glDeleteTextures(1, &resolveColor_);
-        glDeleteTextures(1, &finalColor_);
-    } else {
-        glDeleteRenderbuffers(1, &resolveColor_);
-        glDeleteRenderbuffers(1, &finalColor_);
-    }
+    glDeleteTextures(1, &resolveColor_);
+    glDeleteTextures(1, &finalColor_);
     glDeleteFramebuffers(1, &finalFbo_);
     msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
     finalFbo_ = finalColor_ = 0;
@@ -95,17 +94,18 @@ void FrameTargets::Release() {
     direct_ = false;
 }
 
-// Builds the draw path's programs once; false (the blits serve) when the driver refuses them.
+// Builds the draw path's programs once (the resolve's only where multisampled textures exist);
+// false (the blits serve) when the driver refuses them.
 bool FrameTargets::DrawPathReady() {
-    if (!kDrawPath) return false;
     if (!drawPathTried_) {
         drawPathTried_ = true;
         auto resolve = std::make_unique<GlProgram>();
         auto present = std::make_unique<GlProgram>();
         std::string error;
-        if (resolve->Build("resolve", shaders::kFullScreenVertex, kResolveFragment, error) &&
+        if ((!kMultisampledTextures ||
+             resolve->Build("resolve", shaders::kFullScreenVertex, kResolveFragment, error)) &&
             present->Build("present", shaders::kFullScreenVertex, kPresentFragment, error)) {
-            resolveProgram_ = std::move(resolve);
+            if (kMultisampledTextures) resolveProgram_ = std::move(resolve);
             presentProgram_ = std::move(present);
             glGenVertexArrays(1, &emptyVao_);
         } else {
@@ -126,19 +126,13 @@ void DefineColorTexture(GLuint texture, int width, int height, GLint filter) {
 }
 
 namespace {
-// A single-sample colour buffer for `fbo`: a texture the draw path can read, else a renderbuffer.
-GLuint MakeColor(int width, int height) {
+// A single-sample colour buffer for the bound framebuffer: a texture, which the draw path reads
+// and a blit can fill.
+GLuint MakeColor(int width, int height, GLint filter = GL_LINEAR) {
     GLuint color = 0;
-    if (kDrawPath) {
-        glGenTextures(1, &color);
-        DefineColorTexture(color, width, height, GL_LINEAR);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    } else {
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    }
+    glGenTextures(1, &color);
+    DefineColorTexture(color, width, height, filter);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     return color;
 }
 }  // namespace
@@ -148,15 +142,19 @@ bool FrameTargets::Resize(int fullWidth, int fullHeight, int samples, float scen
     const float scale = std::clamp(std::isfinite(sceneScale) ? sceneScale : 1.0f, 0.0f, 1.0f);
     const int sceneW = std::clamp(static_cast<int>(std::lround(width * scale)), 1, width);
     const int sceneH = std::clamp(static_cast<int>(std::lround(height * scale)), 1, height);
+    // Each pixel of a scene at exactly half becomes a 2 x 2 block: a filter there would blend
+    // four texels for every pixel of the screen, a third of the enlargement on a software
+    // rasteriser, for a picture only a little softer.
+    const GLint filter = doubleHalf_ && scale == 0.5f ? GL_NEAREST : GL_LINEAR;
     resolved_ = false;
     if (width == width_ && height == height_ && sceneW == sceneWidth_ && sceneH == sceneHeight_ &&
-        samples == askedSamples_ && resolveFbo_)
+        samples == askedSamples_ && filter == sceneFilter_ && resolveFbo_)
         return true;
     Release();
     width_ = width;
     height_ = height;
     askedSamples_ = samples;
-    direct_ = !kDrawPath && (sceneW != width || sceneH != height);
+    direct_ = kPageBuffer && (sceneW != width || sceneH != height);
     if (!direct_ && (sceneW != width || sceneH != height)) {
         glGenFramebuffers(1, &finalFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
@@ -168,10 +166,11 @@ bool FrameTargets::Resize(int fullWidth, int fullHeight, int samples, float scen
     }
     sceneWidth_ = sceneW;
     sceneHeight_ = sceneH;
-    [[maybe_unused]] const bool draw = DrawPathReady();
+    sceneFilter_ = filter;
+    [[maybe_unused]] const bool msaaTexture = DrawPathReady() && resolveProgram_ != nullptr;
     GLint maxSamples = 0;
 #if !defined(__EMSCRIPTEN__)
-    glGetIntegerv(draw ? GL_MAX_COLOR_TEXTURE_SAMPLES : GL_MAX_SAMPLES, &maxSamples);
+    glGetIntegerv(msaaTexture ? GL_MAX_COLOR_TEXTURE_SAMPLES : GL_MAX_SAMPLES, &maxSamples);
 #else
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
 #endif
@@ -181,7 +180,7 @@ bool FrameTargets::Resize(int fullWidth, int fullHeight, int samples, float scen
         glGenRenderbuffers(1, &msaaDepth_);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
 #if !defined(__EMSCRIPTEN__)
-        if (draw) {
+        if (msaaTexture) {
             msaaIsTexture_ = true;
             glGenTextures(1, &msaaColor_);
             glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaaColor_);
@@ -209,8 +208,8 @@ bool FrameTargets::Resize(int fullWidth, int fullHeight, int samples, float scen
     glGenFramebuffers(1, &resolveFbo_);
     glGenRenderbuffers(1, &resolveDepth_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    // A texture on the draw path, so that the present (or the enlargement) can read it.
-    resolveColor_ = MakeColor(sceneW, sceneH);
+    // A texture, so that the present (or the enlargement) can read it.
+    resolveColor_ = MakeColor(sceneW, sceneH, filter);
     glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneW, sceneH);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
@@ -248,9 +247,12 @@ void FrameTargets::Resolve() const {
 void FrameTargets::FinishScene() {
     if (Scaled()) {
         Resolve();
-        if (presentProgram_ && kDrawPath) {
+        if (presentProgram_) {
+            // A draw rather than a blit: the enlargement and the interface drawn over it are
+            // then one pass over the full-resolution buffer, where a blit (outside any pass)
+            // has the interface's pass load back the whole image it wrote.
             SavedState saved;
-            glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, ShownFbo());
             glViewport(0, 0, width_, height_);
             presentProgram_->Use();
             glBindTexture(GL_TEXTURE_2D, resolveColor_);
@@ -270,7 +272,7 @@ void FrameTargets::FinishScene() {
 void FrameTargets::Present(int windowWidth, int windowHeight) {
     if (direct_) return;  // the frame is in the page's buffer already
     if (!Scaled()) Resolve();
-    if (presentProgram_ && kDrawPath) {
+    if (presentProgram_) {
         SavedState saved;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, windowWidth, windowHeight);

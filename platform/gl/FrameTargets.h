@@ -22,11 +22,12 @@ void DefineColorTexture(GLuint texture, int width, int height, GLint filter);
 /// enlarged scene and the interface go straight into the page's own buffer instead: a copy of
 /// the whole frame less, which a software WebGL pays for at every pixel of a phone's screen.
 ///
-/// On the desktop the resolve, the enlargement and the copy to the window are full-screen draws
-/// with small programs of our own rather than glBlitFramebuffer: a software driver (Mesa's
+/// The enlargement and the copy to the window are full-screen draws with a small program of our
+/// own rather than glBlitFramebuffer, and so is the desktop's resolve: a software driver (Mesa's
 /// llvmpipe) compiles a fresh blit shader for every kind of blit in every run, ~30 ms apiece,
-/// while our programs come from its shader cache. A browser (no multisampled textures in WebGL
-/// 2) blits.
+/// while our programs come from its shader cache; and a blit stands outside any pass, so the
+/// interface drawn after it would load the whole image back. A browser (no multisampled
+/// textures in WebGL 2) resolves by a blit.
 class FrameTargets {
 public:
     FrameTargets();
@@ -34,6 +35,11 @@ public:
     /// (Re)creates the buffers for a frame of `width` x `height` with up to `samples` samples,
     /// the scene drawn at `sceneScale` of that (at least one pixel each way).
     bool Resize(int width, int height, int samples, float sceneScale = 1.0f);
+    /// Whether a scene drawn at exactly half the resolution is enlarged by doubling its pixels
+    /// rather than filtering them (a software rasteriser's choice); applies from the next Resize.
+    void SetDoubleHalfScale(bool on) { doubleHalf_ = on; }
+    /// GL_NEAREST while the scene is enlarged by doubling its pixels, else GL_LINEAR.
+    GLint sceneFilter() const { return sceneFilter_; }
     /// The framebuffer the scene is drawn into, and its size.
     GLuint drawTarget() const { return msaaFbo_ ? msaaFbo_ : resolveFbo_; }
     int sceneWidth() const { return sceneWidth_; }
@@ -65,6 +71,8 @@ private:
     bool direct_ = false;                   // the browser's: the page's buffer serves as the final one
     int width_ = 0, height_ = 0, samples_ = 0, askedSamples_ = -1;
     int sceneWidth_ = 0, sceneHeight_ = 0;
+    GLint sceneFilter_ = GL_LINEAR;
+    bool doubleHalf_ = false;
     bool msaaIsTexture_ = false;     // the draw path: a multisampled texture the resolve reads
     mutable bool resolved_ = false;  // the resolve target holds the current frame
     // The draw path's programs (null until built; unusable: blits instead).

@@ -8,7 +8,10 @@ void ResolutionScale::Fix(float scale) {
     fixed_ = true;
 }
 
-void ResolutionScale::Adapt() { *this = ResolutionScale(); }
+void ResolutionScale::Adapt(float from) {
+    *this = ResolutionScale();
+    scale_ = std::clamp(std::isfinite(from) ? from : 1.0f, kMinimum, 1.0f);
+}
 
 void ResolutionScale::Change(float to) {
     scale_ = std::clamp(to, kMinimum, 1.0f);
@@ -21,8 +24,13 @@ bool ResolutionScale::FrameDone(double frameSeconds, double period) {
     loads_[counted_] = frameSeconds / period;
     if (++counted_ < kWindow) return false;
     counted_ = 0;
-    std::nth_element(loads_, loads_ + kWindow / 2, loads_ + kWindow);
-    const double typical = loads_[kWindow / 2];  // the run's median
+    // The run's mean without its longest and shortest frame: a lone stall (a scene load) moves
+    // nothing, while frames that come in bursts (a browser short of time draws two at once,
+    // then waits two periods) count at the rate they really come, which their median hides.
+    std::sort(loads_, loads_ + kWindow);
+    double sum = 0.0;
+    for (int i = 1; i < kWindow - 1; ++i) sum += loads_[i];
+    const double typical = sum / (kWindow - 2);
     const float before = scale_;
     if (typical > 1.15) {
         if (probedFrom_ > 0.0f) {

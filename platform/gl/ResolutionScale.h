@@ -4,11 +4,12 @@
 /// so a device that cannot fill its screen in a frame's time keeps its frame rate; the
 /// interface is drawn at the full resolution whatever this says. Never below kMinimum.
 ///
-/// Frames are judged in runs of kWindow by their median, so a lone long frame (a scene load, a
-/// hidden window) moves nothing. A run slower than the period lowers the scale at once by as
-/// much as its cost says (pixels cost in proportion to the scale squared); runs that keep the
-/// period try a step up now and then, and a step that costs the period is taken back and tried
-/// again only after twice as long.
+/// Frames are judged in runs of kWindow by their mean without the longest and the shortest,
+/// so a lone long frame (a scene load, a hidden window) moves nothing, and frames that come in
+/// bursts (two at once, then a long wait) count at the rate they come. A run slower than the
+/// period lowers the scale at once by as much as its cost says (pixels cost in proportion to
+/// the scale squared); runs that keep the period try a step up now and then, and a step that
+/// costs the period is taken back and tried again only after twice as long.
 class ResolutionScale {
 public:
     static constexpr float kMinimum = 0.5f;
@@ -20,8 +21,9 @@ public:
     /// Holds the scale at `scale` (clamped to kMinimum..1), whatever the frames take: a fixed
     /// choice (--resolution-scale, screenshots).
     void Fix(float scale);
-    /// Lets the frame times choose again, from full resolution.
-    void Adapt();
+    /// Lets the frame times choose again, from `from` (clamped to kMinimum..1): frames on time
+    /// try steps up from there as from any lowered scale.
+    void Adapt(float from = 1.0f);
     bool fixed() const { return fixed_; }
 
     /// After a drawn frame: `frameSeconds` from the previous drawn frame to this one, `period`

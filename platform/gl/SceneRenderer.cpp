@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/Log.h"
 #include "platform/camera/CameraTargetGroup.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/gl/Shaders.h"
@@ -196,7 +197,13 @@ void SceneRenderer::Draw(int width, int height, GLuint target, const FontAtlas& 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+    // Only the depth is cleared: the sky fills every pixel the opaque meshes leave, so the old
+    // colour is never seen. A browser is told so, and its graphics side need not keep it.
+#if defined(__EMSCRIPTEN__)
+    const GLenum color = GL_COLOR_ATTACHMENT0;
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &color);
+#endif
+    glClear(GL_DEPTH_BUFFER_BIT);
     DrawMeshes(view, shadows ? lightViewProj : glm::mat4(0.0f), camera, frame);
     DrawParticles(view);
     DrawLabels(view, font);
@@ -251,11 +258,30 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProj, long frame) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+// The mesh program for the shadow filter asked for; the one-tap variant (a software
+// rasteriser's) is built when first asked for, and the four-tap one serves when the driver
+// refuses it.
+const GlProgram& SceneRenderer::MeshProgram() {
+    if (shadowTaps_ != 1) return mesh_;
+    if (!oneTapTried_) {
+        oneTapTried_ = true;
+        auto program = std::make_unique<GlProgram>();
+        const std::string header = std::string(GlProgram::kNativeHeader) + shaders::kOneShadowTap;
+        std::string error;
+        if (program->Build("mesh, one shadow tap", shaders::kMeshVertex, shaders::kMeshFragment, error, header.c_str()))
+            oneTap_ = std::move(program);
+        else
+            Log::Warning("shadows keep four taps: " + error);
+    }
+    return oneTap_ ? *oneTap_ : mesh_;
+}
+
 void SceneRenderer::DrawMeshes(const View& view, const glm::mat4& lightViewProj, const Camera* camera, long frame) {
     const Light* light = Light::main();
+    const GlProgram& mesh = MeshProgram();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    mesh_.Use();
+    mesh.Use();
     const glm::vec3 toLight =
         light ? -Math::Normalized(light->direction()) : glm::normalize(glm::vec3(-0.35f, 1.0f, 0.45f));
     const Color lightColor = light ? light->color() : Color(1.0f, 0.97f, 0.92f);
@@ -263,21 +289,21 @@ void SceneRenderer::DrawMeshes(const View& view, const glm::mat4& lightViewProj,
     const Color ambient = light ? light->ambientColor() : Color(0.46f, 0.48f, 0.56f);
     const Color horizon = camera ? camera->backgroundColor() : Color(0.87f, 0.93f, 1.0f);
     const float farPlane = camera ? camera->farClipPlane() : 1000.0f;
-    SetUniform(mesh_.Uniform("uViewProj"), view.viewProj);
-    SetUniform(mesh_.Uniform("uLightViewProj"), lightViewProj);
-    SetUniform(mesh_.Uniform("uToLight"), toLight);
-    SetUniform(mesh_.Uniform("uLightColor"), Rgb(lightColor) * intensity);
-    SetUniform(mesh_.Uniform("uAmbientSky"), Rgb(ambient));
-    SetUniform(mesh_.Uniform("uAmbientGround"), Rgb(ambient) * glm::vec3(0.78f, 0.74f, 0.7f));
-    SetUniform(mesh_.Uniform("uShadowStrength"), light ? light->shadowStrength() : 0.6f);
-    SetUniform(mesh_.Uniform("uShadows"), lightViewProj == glm::mat4(0.0f) ? 0 : 1);
-    SetUniform(mesh_.Uniform("uShadowTexel"), 1.0f / shadowSize_);
-    SetUniform(mesh_.Uniform("uCameraPos"), view.position);
-    SetUniform(mesh_.Uniform("uFogColor"), Rgb(horizon));
-    SetUniform(mesh_.Uniform("uFogRange"), glm::vec2(std::min(90.0f, farPlane * 0.5f), std::min(320.0f, farPlane)));
+    SetUniform(mesh.Uniform("uViewProj"), view.viewProj);
+    SetUniform(mesh.Uniform("uLightViewProj"), lightViewProj);
+    SetUniform(mesh.Uniform("uToLight"), toLight);
+    SetUniform(mesh.Uniform("uLightColor"), Rgb(lightColor) * intensity);
+    SetUniform(mesh.Uniform("uAmbientSky"), Rgb(ambient));
+    SetUniform(mesh.Uniform("uAmbientGround"), Rgb(ambient) * glm::vec3(0.78f, 0.74f, 0.7f));
+    SetUniform(mesh.Uniform("uShadowStrength"), light ? light->shadowStrength() : 0.6f);
+    SetUniform(mesh.Uniform("uShadows"), lightViewProj == glm::mat4(0.0f) ? 0 : 1);
+    SetUniform(mesh.Uniform("uShadowTexel"), 1.0f / shadowSize_);
+    SetUniform(mesh.Uniform("uCameraPos"), view.position);
+    SetUniform(mesh.Uniform("uFogColor"), Rgb(horizon));
+    SetUniform(mesh.Uniform("uFogRange"), glm::vec2(std::min(90.0f, farPlane * 0.5f), std::min(320.0f, farPlane)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    SetUniform(mesh_.Uniform("uShadowMap"), 0);
+    SetUniform(mesh.Uniform("uShadowMap"), 0);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -305,7 +331,7 @@ void SceneRenderer::DrawMeshes(const View& view, const glm::mat4& lightViewProj,
     // The sky goes in behind the opaque surfaces (depth test at the far plane), so only the
     // pixels they leave open are shaded, and before the blended ones, which show it through.
     DrawSky(view, camera);
-    mesh_.Use();
+    mesh.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     // Blended surfaces far to near, without writing depth, so those behind show through.

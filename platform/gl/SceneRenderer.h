@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/gl/Gl.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,15 @@ public:
         if (!shadowFbo_ && texels > 0) shadowSize_ = texels;
     }
     int shadowMapSize() const { return shadowSize_; }
+    /// Filtered shadow-map taps per shaded pixel: 4 (an edge about three texels soft) unless
+    /// set to 1 (a texel soft, a quarter of the lookups).
+    /// The one-tap program is built at once when Init has run, so that no level's first frame
+    /// waits for its compilation.
+    void SetShadowTaps(int taps) {
+        shadowTaps_ = taps == 1 ? 1 : 4;
+        if (mesh_.id()) MeshProgram();
+    }
+    int shadowTaps() const { return shadowTaps_; }
     /// The flat program (shapes, text, lines), shared with the interface renderer.
     const GlProgram& flatProgram() const { return flat_; }
 
@@ -45,6 +55,7 @@ private:
         bool orthographic;
     };
     View MakeView(const Camera* camera, int width, int height) const;
+    const GlProgram& MeshProgram();
     bool EnsureShadowMap();  // false when the driver cannot draw into a depth texture
     glm::mat4 ShadowMatrix(const View& view, const glm::vec3& lightDir) const;
     void DrawSky(const View& view, const Camera* camera);
@@ -57,6 +68,8 @@ private:
     void DrawFlat(GLenum mode, const glm::mat4& matrix);
 
     GlProgram mesh_, shadow_, sky_, particles_, flat_;
+    std::unique_ptr<GlProgram> oneTap_;  // mesh_ with one shadow tap, once asked for
+    bool oneTapTried_ = false;
     MeshCache meshes_;
     std::shared_ptr<const Mesh> sphere_;  // drawn at a detail chosen by its size on screen
     InstanceBatches batches_;
@@ -76,7 +89,8 @@ private:
     };
     std::vector<Blended> blended_;
     bool shadowsOn_ = true;
-    int shadowSize_ = 2048;                            // texels along the shadow map's edge
+    int shadowSize_ = 2048;  // texels along the shadow map's edge
+    int shadowTaps_ = 4;
     static constexpr int kParticleFloats = 11;         // centre, corner, size, colour, streak flag
     static constexpr float kShadowHalfExtent = 24.0f;  // world units from the shadow box's centre to its sides
 };

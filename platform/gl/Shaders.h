@@ -3,6 +3,9 @@
 
 namespace shaders {
 
+// Put after the version line of the mesh program: one shadow tap per pixel (kMeshFragment).
+inline constexpr const char* kOneShadowTap = "#define ONE_SHADOW_TAP\n";
+
 // One triangle that covers the screen, from the vertex number alone (full-screen passes).
 inline constexpr const char* kFullScreenVertex = R"(
 out vec2 vUv;
@@ -14,7 +17,8 @@ void main() {
 )";
 
 // Lit meshes: directional light with a soft wrap, hemisphere ambient, a gentle highlight and
-// rim, a filtered shadow map, and fog towards the horizon colour.
+// rim, a filtered shadow map, and fog towards the horizon colour. Built with kOneShadowTap
+// after the version line, the shadow takes one filtered tap instead of four.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -76,6 +80,10 @@ float Lit(vec3 n) {
     // Slope-scaled bias: surfaces grazing the light need more to stay free of acne.
     float slope = 1.0 - clamp(dot(n, uToLight), 0.0, 1.0);
     float bias = 0.0008 + 0.003 * slope;
+#ifdef ONE_SHADOW_TAP
+    // One filtered tap blends 2 x 2 depth tests: an edge a texel soft, a quarter of the work.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
     // Four filtered taps half a texel apart: each already blends 2 x 2 depth tests, so the
     // edge comes out soft over about three texels.
     float sum = 0.0;
@@ -84,6 +92,7 @@ float Lit(vec3 n) {
     sum += texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * uShadowTexel, p.z - bias));
     sum += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * uShadowTexel, p.z - bias));
     return sum * 0.25;
+#endif
 }
 
 void main() {
@@ -128,27 +137,30 @@ inline constexpr const char* kShadowFragment = R"(
 void main() {}
 )";
 
-// The sky: a full-screen triangle coloured by the height of the view direction.
+// The sky: a full-screen triangle coloured by the height of the view direction. The direction
+// from the near plane to the far one changes linearly across the screen (both planes map to
+// it affinely), so the corners work it out and the rasteriser interpolates it: a pixel only
+// normalises it, which matters where every pixel is shaded on the CPU.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 a = uInverseViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vDirection = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing is
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec3 vDirection;
 uniform vec3 uHorizon;
 uniform vec3 uTop;
 uniform int uGradient;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vDirection);
     // Below the horizon the sky keeps the horizon colour, which is also the fog colour, so
     // distant geometry melts into it without a band.
     float t = uGradient != 0 ? smoothstep(0.0, 0.65, dir.y) : 0.0;

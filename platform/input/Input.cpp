@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
 
 #include "platform/input/internal/InputFeed.h"
+#include "platform/input/internal/RingQueue.h"
 
 namespace {
 constexpr int kButtons = 3;
@@ -22,14 +21,31 @@ struct ButtonState {
     bool held = false, down = false, up = false;
 };
 
+// The few keys held or changed at once, in storage taken up front: a key press allocates nothing.
+class KeySet {
+public:
+    KeySet() { keys_.reserve(16); }
+    bool contains(int key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+    void insert(int key) {
+        if (!contains(key)) keys_.push_back(key);
+    }
+    bool erase(int key) { return std::erase(keys_, key) > 0; }
+    void clear() { keys_.clear(); }
+
+private:
+    std::vector<int> keys_;
+};
+
 struct State {
-    std::deque<Event> queue;
+    State() { touches.reserve(10); }
+    // Events wait here between frames; a press and its release may wait several frames.
+    RingQueue<Event> queue;
     std::array<ButtonState, kButtons> buttons{};
     glm::vec2 pointer{0.0f};
     glm::vec2 pointerDelta{0.0f};
     std::vector<Touch> touches;
     int primaryFinger = -1;  // the finger that drives button 0
-    std::unordered_set<int> keysHeld, keysDown, keysUp;
+    KeySet keysHeld, keysDown, keysUp;
 };
 
 State& S() {
@@ -110,12 +126,12 @@ bool Apply(const Event& e) {
             return true;
         }
         case Event::KeyPress:
-            if (s.keysUp.count(e.code)) return false;
-            if (!s.keysHeld.count(e.code)) s.keysDown.insert(e.code);
+            if (s.keysUp.contains(e.code)) return false;
+            if (!s.keysHeld.contains(e.code)) s.keysDown.insert(e.code);
             s.keysHeld.insert(e.code);
             return true;
         case Event::KeyRelease:
-            if (s.keysDown.count(e.code)) return false;
+            if (s.keysDown.contains(e.code)) return false;
             if (s.keysHeld.erase(e.code)) s.keysUp.insert(e.code);
             return true;
     }
@@ -134,9 +150,9 @@ Touch Input::GetTouch(int index) {
     if (index < 0 || index >= touchCount()) throw std::out_of_range("touch index " + std::to_string(index));
     return S().touches[static_cast<std::size_t>(index)];
 }
-bool Input::GetKey(KeyCode key) { return S().keysHeld.count(static_cast<int>(key)) > 0; }
-bool Input::GetKeyDown(KeyCode key) { return S().keysDown.count(static_cast<int>(key)) > 0; }
-bool Input::GetKeyUp(KeyCode key) { return S().keysUp.count(static_cast<int>(key)) > 0; }
+bool Input::GetKey(KeyCode key) { return S().keysHeld.contains(static_cast<int>(key)); }
+bool Input::GetKeyDown(KeyCode key) { return S().keysDown.contains(static_cast<int>(key)); }
+bool Input::GetKeyUp(KeyCode key) { return S().keysUp.contains(static_cast<int>(key)); }
 
 float Input::GetAxis(std::string_view name) {
     if (name == "Mouse X") return S().pointerDelta.x * 0.1f;
@@ -204,7 +220,14 @@ void InputFeed::SetScreenSize(int width, int height, float dpi) {
 void InputFeed::ReleaseAll() {
     Tell(Fed::ReleaseAll, 0);
     State& s = S();
-    s = State{};
+    s.queue.clear();
+    s.buttons = {};
+    s.pointer = s.pointerDelta = glm::vec2(0.0f);
+    s.touches.clear();
+    s.primaryFinger = -1;
+    s.keysHeld.clear();
+    s.keysDown.clear();
+    s.keysUp.clear();
 }
 
 void InputFeed::BeginFrame() {

@@ -21,6 +21,17 @@
 #include "platform/scenes/internal/SceneLoading.h"
 
 namespace engine_internal {
+EngineState::EngineState() {
+    // Room for what a frame of play destroys (balls, pieces, effects), so that destroying them
+    // allocates nothing; a scene's teardown may grow these once.
+    constexpr std::size_t kRoom = 256;
+    destroyQueue.reserve(kRoom);
+    delayedDestroys.reserve(kRoom);
+    spareHierarchy.reserve(kRoom);
+    spareOwned.reserve(kRoom);
+    spareBatch.reserve(kRoom);
+}
+
 EngineState& E() {
     // Never destroyed: at exit, objects are left for the process to reclaim.
     static auto* state = new EngineState();

@@ -6,6 +6,7 @@
 #include "platform/files/PlayerPrefs.h"
 #include "platform/input/internal/InputFeed.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/BorrowedVector.h"
 #include "platform/loop/internal/EngineState.h"
 #include "platform/loop/internal/RoutineScheduler.h"
 #include "platform/objects/Component.h"
@@ -174,15 +175,15 @@ void Lifecycle::DestroyObjectNow(GameObject& object) {
     } else if (object.scene_) {
         object.scene_->RemoveRoot(t);
     }
-    std::vector<GameObject*> doomed;
-    CollectHierarchy(object, doomed);
+    engine_internal::BorrowedVector<GameObject*> doomed(E().spareHierarchy);
+    CollectHierarchy(object, *doomed);
     Scene* scene = object.scene_;
-    std::vector<std::unique_ptr<GameObject>> owned;
-    for (GameObject* o : doomed)
+    engine_internal::BorrowedVector<std::unique_ptr<GameObject>> owned(E().spareOwned);
+    for (GameObject* o : *doomed)
         if (scene)
-            if (auto released = scene->Release(*o)) owned.push_back(std::move(released));
+            if (auto released = scene->Release(*o)) owned->push_back(std::move(released));
     // Children first, so no transform points at a deleted parent while it goes.
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it) it->reset();
+    for (auto it = owned->rbegin(); it != owned->rend(); ++it) it->reset();
 }
 
 void Lifecycle::DestroyComponentNow(Component& c) {
@@ -266,9 +267,10 @@ void ProcessDestroyQueue() {
     EngineState& e = E();
     // Destroying can request more destruction (OnDestroy hooks); go until the queue is empty.
     while (!e.destroyQueue.empty()) {
-        std::vector<Ref<Object>> batch;
-        batch.swap(e.destroyQueue);
-        for (const Ref<Object>& ref : batch) {
+        // The queue and the batch trade their storage each round: both keep their room.
+        BorrowedVector<Ref<Object>> batch(e.spareBatch);
+        batch->swap(e.destroyQueue);
+        for (const Ref<Object>& ref : *batch) {
             Object* target = ref.get();
             if (!target) continue;
             if (auto* object = dynamic_cast<GameObject*>(target)) {

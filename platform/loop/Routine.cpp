@@ -4,9 +4,14 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "platform/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/BorrowedVector.h"
 #include "platform/loop/internal/RoutineScheduler.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
@@ -28,6 +33,18 @@ struct RoutineState {
     ~RoutineState() {
         if (root) root.destroy();
     }
+    /// As new, for reuse; its coroutine has ended.
+    void Clear() {
+        id = 0;
+        owner = nullptr;
+        ownerRef = nullptr;
+        root = leaf = {};
+        wait = WaitKind::None;
+        wakeAt = 0.0;
+        suspendedInFrame = 0;
+        until = nullptr;
+        running = stopped = false;
+    }
 };
 
 namespace {
@@ -39,7 +56,10 @@ struct DelayedCall {
     long requestedInFrame;
 };
 
+using OwnerMap = std::unordered_map<const Component*, std::vector<RoutineState*>>;
+
 struct Scheduler {
+    Scheduler();
     std::vector<std::unique_ptr<RoutineState>> routines;  // in start order, stopped ones until swept
     std::vector<DelayedCall> calls;
     std::uint64_t nextId = 1;
@@ -48,7 +68,114 @@ struct Scheduler {
     std::vector<RoutineState*> unwound;  // stopped routines whose coroutines still exist
     // Each owner's routines (stopped ones until swept), so that stopping them all costs what
     // the owner has, not what the whole scheduler holds.
-    std::unordered_map<const Component*, std::vector<RoutineState*>> byOwner;
+    OwnerMap byOwner;
+    // Kept for reuse, so that starting and ending routines in play allocates nothing: records
+    // of swept routines, the map's nodes (each with its list's room), and working lists.
+    std::vector<std::unique_ptr<RoutineState>> spareStates;
+    std::vector<OwnerMap::node_type> spareOwners;
+    std::vector<RoutineState*> spareEnding;
+    std::vector<DelayedCall> spareDue;
+
+    OwnerMap::iterator OwnerEntry(const Component& owner);
+    void Recycle(OwnerMap::iterator entry);
+    std::unique_ptr<RoutineState> NewState();
+};
+
+// Room for the routines and delayed calls a scene keeps going at once; past it, lists grow.
+constexpr std::size_t kRoom = 256;
+
+Scheduler::Scheduler() {
+    // Every ball keeps a routine going, and stopped ones stay listed until half are stopped.
+    routines.reserve(4 * kRoom);
+    calls.reserve(kRoom);
+    unwound.reserve(kRoom);
+    byOwner.reserve(kRoom);
+    spareStates.reserve(kRoom);
+    // Records made before they are needed: routines started before the first sweep (a gate's,
+    // the first pops) need not allocate theirs.
+    while (spareStates.size() < kRoom / 4) spareStates.push_back(std::make_unique<RoutineState>());
+    // Likewise owners' entries, each with room for a few routines; their keys are set on use.
+    for (std::uintptr_t key = 1; spareOwners.size() < kRoom / 4; ++key) {
+        auto entry = byOwner.emplace(reinterpret_cast<const Component*>(key), std::vector<RoutineState*>{}).first;
+        entry->second.reserve(4);
+        spareOwners.push_back(byOwner.extract(entry));
+    }
+    spareOwners.reserve(kRoom);
+    spareEnding.reserve(kRoom);
+    spareDue.reserve(kRoom);
+}
+
+OwnerMap::iterator Scheduler::OwnerEntry(const Component& owner) {
+    if (auto it = byOwner.find(&owner); it != byOwner.end()) return it;
+    if (spareOwners.empty()) return byOwner.emplace(&owner, std::vector<RoutineState*>{}).first;
+    OwnerMap::node_type node = std::move(spareOwners.back());
+    spareOwners.pop_back();
+    node.key() = &owner;
+    node.mapped().clear();
+    return byOwner.insert(std::move(node)).position;
+}
+
+void Scheduler::Recycle(OwnerMap::iterator entry) {
+    OwnerMap::node_type node = byOwner.extract(entry);
+    if (spareOwners.size() < spareOwners.capacity()) spareOwners.push_back(std::move(node));
+}
+
+std::unique_ptr<RoutineState> Scheduler::NewState() {
+    if (spareStates.empty()) return std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state = std::move(spareStates.back());
+    spareStates.pop_back();
+    return state;
+}
+
+// Coroutine frames by size class (64 bytes apart, up to 2 KB), each class a list of free
+// frames. A frame that ends goes back on its list and is never given back to the heap: a game
+// starts the same few kinds of routine over and over.
+class FramePool {
+public:
+    static FramePool& Get() {
+        static auto* pool = new FramePool();  // never destroyed: frames may end at exit
+        return *pool;
+    }
+    FramePool() {
+        for (std::vector<void*>& list : free_) list.reserve(4 * kFramesPerFill);
+    }
+    void* Allocate(std::size_t size) {
+        const std::size_t cls = ClassOf(size);
+        if (cls >= kClasses) return ::operator new(size);
+        std::vector<void*>& list = free_[cls];
+        if (list.empty()) Fill(cls);
+        void* frame = list.back();
+        list.pop_back();
+        Unpoison(frame, SizeOf(cls));
+        return frame;
+    }
+    void Release(void* frame, std::size_t size) noexcept {
+        const std::size_t cls = ClassOf(size);
+        if (cls >= kClasses) return ::operator delete(frame);
+        Poison(frame, SizeOf(cls));
+        free_[cls].push_back(frame);
+    }
+
+private:
+    static constexpr std::size_t kStep = 64, kClasses = 32, kFramesPerFill = 8;
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+    static std::size_t SizeOf(std::size_t cls) { return (cls + 1) * kStep; }
+    // A class's first frame brings a few more of its size: the next ones of a burst (a gate's
+    // balls, a row of pops) come free.
+    void Fill(std::size_t cls) {
+        for (std::size_t i = 0; i < kFramesPerFill; ++i) Release(::operator new(SizeOf(cls)), SizeOf(cls));
+    }
+    // Under AddressSanitizer a free frame is marked unusable, so that a frame used after its
+    // routine ended is still caught. (The lists are kept outside the frames: the leak checker
+    // reads no pointer out of poisoned memory.)
+#if defined(__SANITIZE_ADDRESS__)
+    static void Poison(void* at, std::size_t size) { ASAN_POISON_MEMORY_REGION(at, size); }
+    static void Unpoison(void* at, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(at, size); }
+#else
+    static void Poison(void*, std::size_t) {}
+    static void Unpoison(void*, std::size_t) {}
+#endif
+    std::vector<void*> free_[kClasses];
 };
 
 struct Busy {
@@ -128,26 +255,36 @@ void Compact() {
     {
         Busy busy;  // ending a coroutine runs its destructors, which may stop or start routines
         while (!sc.unwound.empty()) {
-            std::vector<RoutineState*> ending;
-            ending.swap(sc.unwound);
-            for (RoutineState* s : ending)
+            engine_internal::BorrowedVector<RoutineState*> ending(sc.spareEnding);
+            ending->swap(sc.unwound);
+            for (RoutineState* s : *ending)
                 if (s->root) std::exchange(s->root, Routine::Handle{}).destroy();
         }
     }
     if (sc.stopped * 2 <= sc.routines.size()) return;
-    for (const auto& s : sc.routines) {
+    for (auto& s : sc.routines) {
         if (!s->stopped) continue;
         if (auto it = sc.byOwner.find(s->owner); it != sc.byOwner.end()) {
             std::erase(it->second, s.get());
-            if (it->second.empty()) sc.byOwner.erase(it);
+            if (it->second.empty()) sc.Recycle(it);
+        }
+        // Its coroutine has ended (above); the record waits, cleared, for the next routine.
+        if (sc.spareStates.size() < sc.spareStates.capacity()) {
+            s->Clear();
+            sc.spareStates.push_back(std::move(s));
         }
     }
-    std::erase_if(sc.routines, [](const std::unique_ptr<RoutineState>& s) { return s->stopped; });
+    std::erase_if(sc.routines, [](const std::unique_ptr<RoutineState>& s) { return !s || s->stopped; });
     sc.stopped = 0;
 }
 
 bool OwnerAlive(const RoutineState& s) { return s.ownerRef && s.owner->gameObject().activeInHierarchy(); }
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return FramePool::Get().Allocate(size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    FramePool::Get().Release(frame, size);
+}
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> done) noexcept {
@@ -184,7 +321,7 @@ bool RoutineHandle::running() const { return RoutineScheduler::IsRunning(id_); }
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     Routine::Handle handle = routine.release();
     if (!handle) return {};
-    auto state = std::make_unique<RoutineState>();
+    auto state = S().NewState();
     state->id = S().nextId++;
     state->owner = &owner;
     state->ownerRef = &owner;
@@ -192,7 +329,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     handle.promise().state = state.get();
     RoutineState& s = *state;
     S().routines.push_back(std::move(state));
-    S().byOwner[&owner].push_back(&s);
+    S().OwnerEntry(owner)->second.push_back(&s);
     owner.startedRoutine_ = true;
     {
         Busy busy;
@@ -221,9 +358,8 @@ void RoutineScheduler::StopOwnedBy(const Component& owner) {
     auto it = S().byOwner.find(&owner);
     if (it == S().byOwner.end()) return;
     // The owner may be going: its records no longer name it (the sweep finds none to drop).
-    std::vector<RoutineState*> owned = std::move(it->second);
-    S().byOwner.erase(it);
-    for (RoutineState* s : owned) MarkStopped(*s);
+    for (RoutineState* s : it->second) MarkStopped(*s);  // calls no routine: the list stays put
+    S().Recycle(it);
     Compact();
 }
 
@@ -251,16 +387,16 @@ void RoutineScheduler::RunFrame() {
     Compact();
 
     auto& calls = S().calls;
-    std::vector<DelayedCall> due;
+    engine_internal::BorrowedVector<DelayedCall> due(S().spareDue);
     for (auto it = calls.begin(); it != calls.end();) {
         if (it->requestedInFrame < Time::frameCount() && Time::time() + kTimeSlack >= it->dueAt) {
-            due.push_back(std::move(*it));
+            due->push_back(std::move(*it));
             it = calls.erase(it);
         } else {
             ++it;
         }
     }
-    for (DelayedCall& call : due) {
+    for (DelayedCall& call : *due) {
         if (!call.ownerRef) continue;
         Engine::Guard(call.owner, "delayed call", call.call);
     }

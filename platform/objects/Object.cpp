@@ -33,6 +33,8 @@ void ObjectTable::Add(Object& object) {
     } else {
         slot = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
+        // Room to free every slot, taken as the table grows: destroying allocates nothing.
+        if (free.capacity() < slots.capacity()) free.reserve(slots.capacity());
         slots_ = slots.data();
         size_ = static_cast<std::uint32_t>(slots.size());
     }

@@ -33,10 +33,59 @@ void ParticleEffect::Reflect(Fields<ParticleEffect>& f) {
 }
 BALLCHAIN_COMPONENT(ParticleEffect);
 
+namespace {
+// Particle buffers of effects that have gone, for the next effect's first particle: a ball's
+// pop plays once and goes with its ball, so deaths in play reuse the buffers of earlier ones
+// instead of allocating their own.
+class SpareBuffers {
+public:
+    using Buffer = std::vector<ParticleEffect::Particle>;
+    static SpareBuffers& Get() {
+        static auto* spares = new SpareBuffers();  // never destroyed: effects may go at exit
+        return *spares;
+    }
+    SpareBuffers() { buffers_.reserve(kKept); }
+    /// A buffer with room for `count` particles.
+    Buffer Take(std::size_t count) {
+        for (std::size_t i = buffers_.size(); i-- > 0;) {
+            if (buffers_[i].capacity() < count) continue;
+            Buffer found = std::move(buffers_[i]);
+            buffers_[i] = std::move(buffers_.back());
+            buffers_.pop_back();
+            return found;
+        }
+        Buffer made;
+        made.reserve(count);
+        return made;
+    }
+    /// Keeps kStocked buffers for `count` particles at hand, for the first effects that play.
+    void Stock(std::size_t count) {
+        std::size_t fitting = 0;
+        for (const Buffer& b : buffers_) fitting += b.capacity() >= count ? 1 : 0;
+        for (; fitting < kStocked && buffers_.size() < kKept; ++fitting) {
+            buffers_.emplace_back();
+            buffers_.back().reserve(count);
+        }
+    }
+    void Give(Buffer& buffer) {
+        if (buffer.capacity() == 0 || buffers_.size() == kKept) return;
+        buffer.clear();
+        buffers_.push_back(std::move(buffer));
+    }
+
+private:
+    static constexpr std::size_t kKept = 64, kStocked = 8;
+    std::vector<Buffer> buffers_;
+};
+}  // namespace
+
 void ParticleEffect::Awake() {
     maxParticles_ = std::clamp(maxParticles_, 0, 10000);
     // A generator of its own, so effects never shift the game's seeded random sequence.
     rng_ = 0x9E3779B97F4A7C15ull ^ instanceId();
+    // The first few pops of a level (a crash takes several balls at once) find their room
+    // made while the level loads; later ones reuse what gone effects left.
+    SpareBuffers::Get().Stock(static_cast<std::size_t>(maxParticles_));
     if (playOnAwake_) Play();
 }
 
@@ -45,6 +94,7 @@ void ParticleEffect::OnEnable() {
     LiveList<ParticleEffect>::Add(this);
 }
 void ParticleEffect::OnDisable() { LiveList<ParticleEffect>::Remove(this); }
+void ParticleEffect::OnDestroy() { SpareBuffers::Get().Give(particles_); }
 void ParticleEffect::Update() {
     Simulate(Time::deltaTime());
     // With nothing to emit or show, the effect costs nothing until it plays or emits again. Only
@@ -83,12 +133,17 @@ float ParticleEffect::NextUnit() {
     return static_cast<float>((rng_ * 2685821657736338717ull) >> 40) / 16777216.0f;
 }
 
+void ParticleEffect::Reserve() {
+    if (particles_.capacity() == 0) particles_ = SpareBuffers::Get().Take(static_cast<std::size_t>(maxParticles_));
+}
+
 void ParticleEffect::EmitOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles_) return;
-    // Full capacity at the first particle, so emitting allocates once in the effect's life. Not
-    // when the effect is made: most effects (a ball's pop) never play, and thousands of empty
-    // buffers spread a scene's objects over a heap many times their size.
-    if (particles_.capacity() == 0) particles_.reserve(static_cast<std::size_t>(maxParticles_));
+    // Full capacity at the first particle, so emitting allocates at most once in the effect's
+    // life, and not at all when a gone effect left its buffer. Not when the effect is made: most
+    // effects (a ball's pop) never play, and thousands of empty buffers spread a scene's objects
+    // over a heap many times their size.
+    Reserve();
     // A direction inside the cone around +z: uniform in solid angle.
     const float cosMax = std::cos(std::clamp(spreadAngle_, 0.0f, 180.0f) * Math::Deg2Rad);
     const float z = 1.0f - NextUnit() * (1.0f - cosMax);

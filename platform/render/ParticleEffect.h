@@ -58,6 +58,9 @@ public:
     void Stop(bool clear = false);
     /// Emits `count` particles now, whether playing or not.
     void Emit(int count);
+    /// Takes the room for its particles now (after Awake), for an effect that will surely play
+    /// in play (a gate's): its first Play then allocates nothing. Others take it on first use.
+    void Reserve();
     /// Drops every live particle.
     void Clear() { particles_.clear(); }
 
@@ -103,6 +106,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:

@@ -136,6 +136,14 @@ struct TweenPool {
         static TweenPool* pool = new TweenPool();  // never destroyed: handles may outlive main
         return *pool;
     }
+    // Room for the tweens a scene runs at once (pops, fades, panels), so starting one in play
+    // allocates nothing.
+    TweenPool() {
+        constexpr std::size_t kRoom = 256;
+        records.reserve(kRoom);
+        free.reserve(kRoom);
+        active.reserve(kRoom);
+    }
 
     Record* Find(const Tween& t) {
         if (t.generation_ == 0 || t.index_ >= records.size()) return nullptr;

@@ -203,10 +203,15 @@ std::string UnmaskedRenderer(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context) {
 }
 
 // A software rasteriser (headless Chromium's SwiftShader) draws without multisampling, which
-// would halve its frame rate; the masked name alone would give it 4x.
+// would halve its frame rate, with a cheaper shadow filter and from half the resolution; the
+// masked name alone would give it a graphics processor's 4x.
 void ChooseSamples(Web& web) {
     if (std::string device = UnmaskedRenderer(web.context); !device.empty()) web.renderer->UseDevice(device);
-    Log::Info(DescribeSamples(web.renderer->samples(), "", web.renderer->deviceName()));
+    const DesktopRenderer& r = *web.renderer;
+    Log::Info(DescribeSamples(r.samples(), "", r.deviceName()));
+    Log::Info(std::string("device tier: ") + TierName(r.tier()) + "; shadow map " + std::to_string(r.shadowMapSize()) +
+              ", " + std::to_string(r.shadowTaps()) + (r.shadowTaps() == 1 ? " tap" : " taps") +
+              "; scene resolution from " + std::to_string(int(r.sceneScale() * 100.0f + 0.5f)) + "%");
 }
 }  // namespace
 

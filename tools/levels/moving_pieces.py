@@ -3,7 +3,8 @@
 track) and posts or crates that slide across it, each with a PeriodicMotion. A chain that crawls
 past a moving piece is still in its way when it comes round or back; one that comes at the right
 moment, fast or slow, slips by. The pieces stand on straights, clear of bends, other pieces and
-the hint zones.
+the hint zones: none within LET_GO_RUN_OUT metres after a zone that asks the player to let go.
+A piece placed too close is refused and nothing is written.
 
 Each level's own pieces are rewritten (objects named Mover*); the rest of the scene is kept.
 
@@ -19,6 +20,10 @@ from track import Track
 
 ASSETS = os.environ.get('LEVEL_ASSETS', os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets'))
 
+# Metres after a let-go hint that stay free of moving pieces: the chain the player has just let go
+# slows down here, and a piece that catches a slow chain would punish obeying the hint.
+LET_GO_RUN_OUT = 25.0
+
 # Per level: (kind, metres along the track, period s, phase 0..1[, side m]).
 #   sweeper: an arm spinning about a post `side` metres off the centre line (default 2.6)
 #   slider: a post sliding across the track, 2.4 m to either side
@@ -28,8 +33,8 @@ PIECES = {
     5: [("slider", 42, 3.2, 0.4), ("sweeper", 80, 3.0, 0.2), ("sweeper", 162, 3.0, 0.7, -2.6)],
     6: [("sweeper", 180, 3.0, 0.1), ("slider", 205, 3.2, 0.5), ("sweeper", 250, 3.0, 0.3, -2.6)],
     7: [("slider", 40, 3.2, 0.0), ("sweeper", 130, 3.0, 0.4), ("slider", 152, 3.2, 0.7)],
-    8: [("sweeper", 45, 3.0, 0.6), ("slider", 110, 3.2, 0.2), ("sweeper", 252, 3.0, 0.8, -2.6)],
-    9: [("sweeper", 44, 3.0, 0.3), ("slider", 72, 3.2, 0.6)],
+    8: [("sweeper", 45, 2.6, 0.6), ("slider", 110, 2.8, 0.2), ("crate", 211, 2.8, 0.4), ("sweeper", 252, 2.6, 0.8, -2.6)],
+    9: [("sweeper", 44, 2.6, 0.0), ("slider", 72, 2.8, 0.6)],
     10: [("slider", 35, 2.8, 0.4), ("slider", 217, 2.8, 0.9), ("sweeper", 225, 2.4, 0.2)],
     11: [("slider", 37, 2.8, 0.1), ("sweeper", 114, 2.4, 0.5), ("crate", 186, 2.8, 0.3), ("slider", 278, 2.8, 0.0)],
     12: [("sweeper", 55, 2.4, 0.2, -2.6), ("slider", 177, 2.8, 0.5), ("sweeper", 278, 2.4, 0.9)],
@@ -76,10 +81,15 @@ def bends(track, degrees=25.0, window=5.0):
 
 
 def dangers(scene, t):
-    """Stretches of standing danger along the track: pieces, rows of roots and sharp bends."""
+    """Stretches of standing danger along the track: pieces, rows of roots and sharp bends, and
+    the run-out after each let-go hint."""
     out = [(a - 1, b + 1) for a, b in bends(t)]
     for o in scene['objects'][1:]:
         name = o.get('name', '')
+        if o.get('instance') == 'ReleaseToStopZone':
+            d = along(t, o['position'])
+            out.append((d - 1, d + LET_GO_RUN_OUT))
+            continue
         paths = [c for c in o.get('components', []) if c.get('type') == 'SplinePath']
         if name.startswith('Roots') and paths:
             ends = [along(t, paths[0]['points'][0]), along(t, paths[0]['points'][-1])]
@@ -100,6 +110,14 @@ def clearance(scene, t, d, reach):
     return before, after
 
 
+def reach_of(kind):
+    return 4.3 if kind == 'sweeper' else 1.3
+
+
+def too_close(before, after):
+    return before < 8 or after < 4
+
+
 def show(level):
     scene = json.load(open(scene_path(level)))
     t = track_of(scene)
@@ -112,10 +130,9 @@ def show(level):
     for d, name in sorted(items):
         print('   %6.1f  %s' % (d, name))
     for spec in PIECES.get(level, []):
-        reach = 4.3 if spec[0] == 'sweeper' else 1.3
-        before, after = clearance(scene, t, spec[1], reach)
+        before, after = clearance(scene, t, spec[1], reach_of(spec[0]))
         print('   mover %s at %.0f: %.0f m clear before, %.0f m after%s' % (
-            spec[0], spec[1], before, after, '  <- too close' if before < 8 or after < 4 else ''))
+            spec[0], spec[1], before, after, '  <- too close' if too_close(before, after) else ''))
 
 
 def mover(track, kind, d, period, phase, side, n):
@@ -134,20 +151,23 @@ def mover(track, kind, d, period, phase, side, n):
     return o
 
 
-def write(level):
-    path = scene_path(level)
-    scene = json.load(open(path))
+def placed(level):
+    """The level's scene with its moving pieces put in; refuses a piece too close to danger."""
+    scene = json.load(open(scene_path(level)))
     t = track_of(scene)
     objects = [o for o in scene['objects'] if not o.get('name', '').startswith('Mover')]
     movers = []
     for n, spec in enumerate(PIECES.get(level, []), 1):
         kind, d, period, phase = spec[:4]
+        before, after = clearance(scene, t, d, reach_of(kind))
+        if too_close(before, after):
+            raise SystemExit('Level%02d: the %s at %.0f m stands %.0f m from danger before it and %.0f m after it '
+                             '(it needs 8 and 4); nothing written, see --show' % (level, kind, d, before, after))
         side = spec[4] if len(spec) > 4 else 2.6
         movers.append(mover(t, kind, d, period, phase, side, n))
     # Before the end zone, which stays last.
     scene['objects'] = objects[:-1] + movers + objects[-1:]
-    with open(path, 'w') as f:
-        f.write(json.dumps(scene, indent=1) + "\n")
+    return scene
 
 
 if __name__ == '__main__':
@@ -155,4 +175,7 @@ if __name__ == '__main__':
     if '--show' in sys.argv:
         for level in levels: show(level)
     else:
-        for level in levels: write(level)
+        scenes = {level: placed(level) for level in levels}
+        for level, scene in scenes.items():
+            with open(scene_path(level), 'w') as f:
+                f.write(json.dumps(scene, indent=1) + "\n")

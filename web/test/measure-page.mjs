@@ -1,5 +1,7 @@
 // Figures of the page itself in headless Chromium (not a test: it asserts nothing).
-//   node web/test/measure-page.mjs [runs]      (BALLCHAIN_WEB_DIR, CHROMIUM as for the browser test)
+//   node web/test/measure-page.mjs [runs] [part]   (BALLCHAIN_WEB_DIR, CHROMIUM as for the browser
+//                                                   test; part: start, throttled, offline, fps or
+//                                                   context-loss, to measure that one only)
 // Prints medians over `runs` (default 3) of:
 // - the time from navigation to the first drawn frame and to the level's start ("level N
 //   starts"), on a desktop screen (1280 x 800) and a phone (390 x 844 at pixel ratio 3, touch),
@@ -7,6 +9,8 @@
 // - the same on a throttled line (1.6 Mbit/s down, 150 ms latency), with the bytes on the wire
 //   and the encoding of each file;
 // - a second visit with the network off (when the page keeps its build for playing offline);
+// - the frames per second the phone draws while level 1 plays (the careful autoplayer moving
+//   the chain through its hint zones, in real time), over 5 s from 1.5 s after the level starts;
 // - frames and GL warnings across a lost and restored graphics context.
 import { execFileSync } from "node:child_process";
 import path from "node:path";
@@ -19,6 +23,8 @@ import { startServer } from "../serve.mjs";
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 const webDir = path.resolve(process.env.BALLCHAIN_WEB_DIR || path.join(repo, "build", "web"));
 const runs = Number(process.argv[2] || 3);
+const only = process.argv[3];
+const measures = (part) => !only || only === part;
 const chromiumPath = process.env.CHROMIUM || execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (values) => `${median(values).toFixed(0)} ms (${values.map((v) => v.toFixed(0)).join(", ")})`;
@@ -74,7 +80,7 @@ async function open(screen, conditions) {
   return { context, page, cdp };
 }
 
-for (const [name, screen] of Object.entries(screens)) {
+for (const [name, screen] of measures("start") ? Object.entries(screens) : []) {
   const fresh = { firstFrame: [], level: [] }, warm = { firstFrame: [], level: [] };
   for (let run = 0; run < runs; ++run) {
     const { context, page, cdp } = await open(screen);
@@ -90,7 +96,7 @@ for (const [name, screen] of Object.entries(screens)) {
   console.log(`${name} warm:  first frame ${ms(warm.firstFrame)}, level start ${ms(warm.level)}`);
 }
 
-{
+if (measures("throttled")) {
   const times = { firstFrame: [], level: [] };
   let wire = {};
   for (let run = 0; run < runs; ++run) {
@@ -105,7 +111,7 @@ for (const [name, screen] of Object.entries(screens)) {
   console.log(`  on the wire: ${Object.entries(wire).map(([file, size]) => `${file} ${size}`).join(", ")}`);
 }
 
-{
+if (measures("offline")) {
   const times = [];
   for (let run = 0; run < runs; ++run) {
     const { context, page, cdp } = await open(screens.phone);
@@ -131,7 +137,33 @@ for (const [name, screen] of Object.entries(screens)) {
   if (times.length) console.log(`phone, second visit offline: first frame ${ms(times)}`);
 }
 
-{
+if (measures("fps")) {
+  const rates = [];
+  let scale = "";
+  for (let run = 0; run < runs; ++run) {
+    const { context, page } = await open(screens.phone);
+    const log = [];
+    page.on("console", (message) => log.push(message.text()));
+    await page.goto(`${server.url}/ballchain.html?level=1&seed=1&autoplay=smart`);
+    const deadline = Date.now() + 120000;
+    while (!log.some((line) => /^level 1 starts/.test(line)) && Date.now() < deadline) await page.waitForTimeout(50);
+    await page.waitForTimeout(1500);  // past the fade into the level
+    const drawn = () => page.evaluate(() => ({ frames: window.ballchainPage.drawnFrames, at: performance.now(),
+                                               time: window.ballchainPage.gameTime }));
+    const from = await drawn();
+    await page.waitForTimeout(5000);
+    const to = await drawn();
+    rates.push(((to.frames - from.frames) * 1000) / (to.at - from.at));
+    if (!(to.time > from.time)) console.log("  (level 1 stood still: no game time passed)");
+    scale = [...log].reverse().find((line) => /^resolution:|^device tier:/.test(line)) || scale;
+    await context.close();
+  }
+  const sorted = [...rates].sort((a, b) => a - b);
+  console.log(`phone (1170 x 2532), level 1 playing: ${sorted[Math.floor(runs / 2)].toFixed(1)} frames per second ` +
+              `(${rates.map((r) => r.toFixed(1)).join(", ")}); ${scale}`);
+}
+
+if (measures("context-loss")) {
   const { context, page } = await open(screens.phone);
   const log = [];
   page.on("console", (message) => log.push(message.text()));

@@ -22,6 +22,7 @@ struct DelayedDestroy {
 };
 
 struct EngineState {
+    EngineState();
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
     std::vector<Scene*> loaded;
@@ -39,6 +40,11 @@ struct EngineState {
     std::vector<Ref<Object>> destroyQueue;
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<EngineModule*> modules;
+    // Room reused by each destruction (see BorrowedVector): the objects of a hierarchy, their
+    // ownership on the way out, and the batch of the queue being worked through.
+    std::vector<GameObject*> spareHierarchy;
+    std::vector<std::unique_ptr<GameObject>> spareOwned;
+    std::vector<Ref<Object>> spareBatch;
     double fixedAccumulator = 0.0;
     TraceSink trace;
     int depth = 0;

@@ -151,7 +151,8 @@ void TriggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     const int noResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (!pair.m_algorithm || !((a->getCollisionFlags() | b->getCollisionFlags()) & noResponse)) return;
-    btManifoldArray manifolds;
+    static btManifoldArray manifolds;  // room kept between pairs; resize(0) keeps it, clear() would not
+    manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
     PhysicsWorld& world = PhysicsWorld::Get();
     for (int i = 0; i < manifolds.size(); ++i) {

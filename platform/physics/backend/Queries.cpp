@@ -165,7 +165,12 @@ void WalkTree(const btDbvt& tree, NearestWalk& walk, std::vector<const btDbvtNod
 // The ray against the world's broadphase: its moving objects, then its resting ones, as Bullet
 // walks them.
 void WalkBroadphase(btBroadphaseInterface& broadphase, NearestWalk& walk) {
-    static std::vector<const btDbvtNode*> stack;  // room kept between rays
+    // Room kept between rays; a walk holds about one node per level of the tree.
+    static std::vector<const btDbvtNode*> stack = [] {
+        std::vector<const btDbvtNode*> room;
+        room.reserve(256);
+        return room;
+    }();
     auto& trees = static_cast<btDbvtBroadphase&>(broadphase).m_sets;
     WalkTree(trees[0], walk, stack);
     WalkTree(trees[1], walk, stack);

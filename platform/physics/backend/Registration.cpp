@@ -170,15 +170,19 @@ void PhysicsWorld::UpdateDamping(BodyState& s) {
 }
 
 void PhysicsWorld::MarkHierarchy(GameObject& object) {
-    std::vector<Collider*> found;
+    // Marking calls no outside code, so the list's room is reused without nesting.
+    std::vector<Collider*>& found = markingColliders_;
+    found.clear();
     object.GetComponentsInChildren(found, true);
     for (Collider* c : found)
         if (c->state_) MarkCollider(*c->state_);
+    found.clear();
 }
 
 void PhysicsWorld::BreakJointsOf(BodyState& s) {
     if (s.joints.empty()) return;
-    std::vector<JointState*> holding = s.joints;  // destroying edits the body's list
+    std::vector<JointState*>& holding = breakingJoints_;  // destroying edits the body's list
+    holding.assign(s.joints.begin(), s.joints.end());
     std::sort(holding.begin(), holding.end(),
               [](const JointState* x, const JointState* y) { return x->slot < y->slot; });
     for (JointState* j : holding) {
@@ -209,7 +213,8 @@ struct PairPurge final : btOverlapCallback {
 
 void PhysicsWorld::RemoveLeaving() {
     if (leaving_.empty()) return;
-    std::vector<const btBroadphaseProxy*> proxies;
+    std::vector<const btBroadphaseProxy*>& proxies = leavingProxies_;
+    proxies.clear();
     for (const btCollisionObject* o : leaving_)
         if (o->getBroadphaseHandle()) proxies.push_back(o->getBroadphaseHandle());
     std::sort(proxies.begin(), proxies.end());

@@ -1,5 +1,7 @@
 #include "platform/physics/backend/World.h"
 
+#include "platform/physics/backend/BulletHeap.h"
+
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
@@ -121,10 +123,32 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+    bullet_heap::Install();
     // Like Bullet's shared fixed body (mass 0, no shape), but one whose lists are kept by place.
     fixedBody_ = std::make_unique<JointedBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr));
     fixedBody_->setMassProps(0, btVector3(0, 0, 0));
     Build();
+    ReserveRoom();
+}
+
+void PhysicsWorld::ReserveRoom() {
+    // A frame's worth of pieces going and notices coming; a scene's teardown may take more.
+    constexpr std::size_t kRoom = 256;
+    retiredShapes_.reserve(kRoom);
+    retiredMeshes_.reserve(kRoom);
+    retiredData_.reserve(kRoom);
+    goneColliders_.reserve(kRoom);
+    leaving_.reserve(kRoom);
+    leavingBodies_.reserve(kRoom);
+    leavingProxies_.reserve(kRoom);
+    breakingJoints_.reserve(64);
+    markingColliders_.reserve(64);
+    notices_.reserve(kRoom);
+    spareNotices_.reserve(kRoom);
+    noticeContacts_.reserve(kRoom);
+    spareContacts_.reserve(kRoom);
+    spareReceivers_.reserve(64);
+    spareCollision_.contacts.reserve(64);
 }
 
 void PhysicsWorld::Build() {

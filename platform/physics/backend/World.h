@@ -431,6 +431,12 @@ private:
     std::vector<btCollisionObject*> leaving_;  // in the order they went
     std::vector<std::unique_ptr<BodyState>> leavingBodies_;
     void RemoveLeaving();
+    // Room for the lists that removing pieces fills (a ball's death, a crate knocked free),
+    // taken when the world is made, so that play allocates nothing for them.
+    void ReserveRoom();
+    std::vector<const btBroadphaseProxy*> leavingProxies_;  // RemoveLeaving's
+    std::vector<JointState*> breakingJoints_;               // BreakJointsOf's
+    std::vector<Collider*> markingColliders_;               // MarkHierarchy's
 
     // Touching pairs of the last step (key: ordered pair of collider states).
     using PairKey = TouchTable::Key;

@@ -31,15 +31,24 @@ constexpr double kTapRetry = 2.0;
 // A ball this close to the rays of a root that is casting was taken by it.
 constexpr float kRootReach = 4.0f;
 
+// The causes that took at least one ball.
+std::map<std::string, int> Taken(const std::map<std::string, int>& lost) {
+    std::map<std::string, int> taken;
+    for (const auto& [cause, count] : lost)
+        if (count > 0) taken.emplace(cause, count);
+    return taken;
+}
+
 bool IsWithin(const GameObject& object, const Transform& top) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
         if (t == &top) return true;
     return false;
 }
 
-// Whether `point` lies in (or within a ball's size of) a trigger box on `object`.
-bool InTrigger(const GameObject& object, const glm::vec3& point) {
-    std::vector<BoxCollider*> boxes;
+// Whether `point` lies in (or within a ball's size of) a trigger box on `object`; `boxes` is
+// room to list them in.
+bool InTrigger(const GameObject& object, const glm::vec3& point, std::vector<BoxCollider*>& boxes) {
+    boxes.clear();
     object.GetComponents(boxes);
     for (BoxCollider* box : boxes) {
         if (!box->isTrigger()) continue;
@@ -63,6 +72,9 @@ bool TapPoint(const Button& button, glm::vec2& at) {
 }  // namespace
 
 Autoplayer::Autoplayer(Settings settings) : settings_(settings), random_(settings.seed) {
+    // A ball's death is counted without allocating, up to this many deaths a level.
+    dead_.reserve(1024);
+    boxes_.reserve(16);
     EventManager::OnSceneStart.Add<&Autoplayer::OnSceneStart>(this);
     EventManager::OnGameOver.Add<&Autoplayer::OnGameOver>(this);
     EventManager::OnWin.Add<&Autoplayer::OnWin>(this);
@@ -163,12 +175,13 @@ void Autoplayer::PressPanelButton(std::vector<Press>& presses) {
 
 const char* Autoplayer::CauseOfDeath(const GameObject& ball) const {
     const glm::vec3 at = ball.transform().position();
-    for (StandardObstacle* o : FindObjectsOfType<StandardObstacle>())
-        if (InTrigger(o->gameObject(), at)) return "standard";
-    for (CrashObstacle* o : FindObjectsOfType<CrashObstacle>())
-        if (InTrigger(o->gameObject(), at)) return "crash";
-    for (RootEdgeController* r : FindObjectsOfType<RootEdgeController>())
-        if (r->playerNear() && glm::distance(r->transform().position(), at) < kRootReach) return "root";
+    const auto active = [](const auto& ref) { return ref && ref->gameObject().activeInHierarchy(); };
+    for (const Ref<StandardObstacle>& o : standards_)
+        if (active(o) && InTrigger(o->gameObject(), at, boxes_)) return "standard";
+    for (const Ref<CrashObstacle>& o : crashes_)
+        if (active(o) && InTrigger(o->gameObject(), at, boxes_)) return "crash";
+    for (const Ref<RootEdgeController>& r : roots_)
+        if (active(r) && r->playerNear() && glm::distance(r->transform().position(), at) < kRootReach) return "root";
     return "other";
 }
 
@@ -185,8 +198,17 @@ void Autoplayer::OnSceneStart() {
     track_ = TrackLookahead{};
     zones_.clear();
     for (HintZone* zone : FindObjectsOfType<HintZone>()) zones_.emplace_back(zone);
+    // The pieces that can take a ball, inactive ones too: a death asks which was active then.
+    standards_.clear();
+    for (StandardObstacle* o : FindObjectsOfType<StandardObstacle>(true)) standards_.emplace_back(o);
+    crashes_.clear();
+    for (CrashObstacle* o : FindObjectsOfType<CrashObstacle>(true)) crashes_.emplace_back(o);
+    roots_.clear();
+    for (RootEdgeController* r : FindObjectsOfType<RootEdgeController>(true)) roots_.emplace_back(r);
     buttonSeen_ = -1.0;
     LevelResult result;
+    // Every cause is listed from the start, so that counting a death adds no entry.
+    for (const char* cause : {"crash", "standard", "root", "other"}) result.lost[cause] = 0;
     result.level = PreferenceManager::IsPublished() ? PreferenceManager::CurrentLevel() : 0;
     result.scene = Engine::ActiveScene().buildIndex();
     results_.push_back(result);
@@ -215,7 +237,10 @@ void Autoplayer::EndLevel(bool won) {
 
 void Autoplayer::OnBallDeath(GameObject& ball) {
     if (results_.empty() || results_.back().reachedEndZone || results_.back().ended) return;
-    if (!dead_.insert(ball.instanceId()).second) return;
+    const std::uint64_t id = ball.instanceId();
+    const auto at = std::lower_bound(dead_.begin(), dead_.end(), id);
+    if (at != dead_.end() && *at == id) return;
+    dead_.insert(at, id);
     ++results_.back().lost[CauseOfDeath(ball)];
 }
 
@@ -236,6 +261,6 @@ std::string Autoplayer::ResultsJson() const {
                           {"duration", r.duration},
                           {"score", r.score},
                           {"ballsAdded", r.ballsAdded},
-                          {"lost", r.lost}});
+                          {"lost", Taken(r.lost)}});
     return nlohmann::json{{"policy", settings_.policy.Name()}, {"seed", settings_.seed}, {"levels", levels}}.dump();
 }

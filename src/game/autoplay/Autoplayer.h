@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,10 @@
 class GameController;
 class GameObject;
 class Button;
+class BoxCollider;
+class CrashObstacle;
+class RootEdgeController;
+class StandardObstacle;
 
 /// How one level went for the autoplayer.
 struct LevelResult {
@@ -27,7 +30,8 @@ struct LevelResult {
     double duration = 0.0;      // game seconds from the level's start to its win or loss
     int score = 0;              // the end score shown
     int ballsAdded = 0;         // by gates
-    /// Balls lost before the end zone, by what took them: "crash", "standard", "root", "other".
+    /// Balls lost before the end zone, by what took them: "crash", "standard", "root", "other"
+    /// (each listed, 0 when it took none; the JSON results list those that took some).
     std::map<std::string, int> lost;
 };
 
@@ -83,7 +87,12 @@ private:
     double levelStartClock_ = 0.0;
     TrackLookahead track_;
     std::vector<Ref<HintZone>> zones_;
-    std::set<std::uint64_t> dead_;  // a released ball can be reported again; it counts once
+    // The pieces a ball's death is put down to, read when the level starts.
+    std::vector<Ref<StandardObstacle>> standards_;
+    std::vector<Ref<CrashObstacle>> crashes_;
+    std::vector<Ref<RootEdgeController>> roots_;
+    mutable std::vector<BoxCollider*> boxes_;  // room to list a piece's trigger boxes
+    std::vector<std::uint64_t> dead_;          // sorted; a released ball can be reported again; it counts once
     double nextChoice_ = 0.0;
     bool wrong_ = false;
 

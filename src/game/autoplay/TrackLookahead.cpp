@@ -1,6 +1,7 @@
 #include "autoplay/TrackLookahead.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "chain/GameController.h"
@@ -144,7 +145,7 @@ bool Dangerous(const TrackLookahead::Span& span) {
 }
 }  // namespace
 
-int TrackLookahead::PlanCost(const std::vector<const MovingPieces::Piece*>& pieces, double distance, double speed,
+int TrackLookahead::PlanCost(std::span<const MovingPieces::Piece* const> pieces, double distance, double speed,
                              double tail, bool holdFirst, double switchAfter) const {
     const double safe = std::max<double>(motion_.minSpeed, kSafeFraction * motion_.maxSpeed);
     const double end = pieces.back()->to;
@@ -171,13 +172,16 @@ bool TrackLookahead::Choose(double distance, double speed, double tail) {
     movers_.Observe();
     const bool smart = ShouldHold(distance, speed, tail);
     // The next moving pieces within reach, and the one after them if it follows close behind.
-    std::vector<const MovingPieces::Piece*> ahead;
+    // At most two, in place: this runs every frame.
+    std::array<const MovingPieces::Piece*, 2> nearest{};
+    std::size_t count = 0;
     for (const MovingPieces::Piece& piece : movers_.pieces()) {
         if (!MovingPieces::Harmful(piece) || distance - tail > piece.to) continue;
-        if (piece.from > distance + kPlanReach || ahead.size() == 2) break;
-        ahead.push_back(&piece);
+        if (piece.from > distance + kPlanReach || count == nearest.size()) break;
+        nearest[count++] = &piece;
     }
-    if (ahead.empty()) return smart;
+    if (count == 0) return smart;
+    const std::span<const MovingPieces::Piece* const> ahead(nearest.data(), count);
     // The plans that start with smart's own choice come first: it wins a tie.
     int bestCost = 1 << 30;
     bool best = smart;

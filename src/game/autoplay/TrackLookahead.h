@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "autoplay/MovingPieces.h"
@@ -65,7 +66,7 @@ private:
     /// What a plan costs, by the moments it spends in a moving piece's way or too fast in
     /// standing danger, until the chain is past `pieces`: holding (`holdFirst`) or letting go
     /// for `switchAfter` seconds, then the other.
-    int PlanCost(const std::vector<const MovingPieces::Piece*>& pieces, double distance, double speed, double tail,
+    int PlanCost(std::span<const MovingPieces::Piece* const> pieces, double distance, double speed, double tail,
                  bool holdFirst, double switchAfter) const;
     void AddPoint(const glm::vec3& where, double before, double after, Kind kind, CrashObstacle* crash = nullptr);
 

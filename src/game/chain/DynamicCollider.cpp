@@ -17,17 +17,18 @@ void DynamicCollider::Start() { _cachedColliderSize = _boxCollider->size(); }
 void DynamicCollider::Update() {
     const double p = _splineFollower->GetPercent();
     const auto& keys = _splineMesh->sizeModifierKeys();
-    for (const SizeModifierKey& key : keys) {
-        if (key.outerStart <= p && p <= key.outerEnd) {
-            // Always the first key's size, whichever key holds p.
-            const glm::vec3 current = _boxCollider->size();
-            Resize({_cachedColliderSize.x + keys.front().size * _colliderExpandMultiplier, current.y, current.z});
-            isReSized = true;
-        } else if (!isReSized) {
-            Resize(_cachedColliderSize);
-        }
+    if (keys.empty()) return;
+    // Widened over any key that holds p (always by the first key's size), else as it started.
+    // Decided before writing: a write of the start size and then of the wide one in the same
+    // frame (p in a later key) would have the physics rebuild the box every frame.
+    bool widened = false;
+    for (const SizeModifierKey& key : keys) widened = widened || (key.outerStart <= p && p <= key.outerEnd);
+    if (widened) {
+        const glm::vec3 current = _boxCollider->size();
+        Resize({_cachedColliderSize.x + keys.front().size * _colliderExpandMultiplier, current.y, current.z});
+    } else {
+        Resize(_cachedColliderSize);
     }
-    isReSized = false;
 }
 
 // Writing the size it already has would only make the physics rebuild the same shape.

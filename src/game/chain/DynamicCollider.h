@@ -26,5 +26,4 @@ private:
     Ref<SplineFollower> _splineFollower;
     glm::vec3 _cachedColliderSize{0.0f};
     float _colliderExpandMultiplier = 0.0f;
-    bool isReSized = false;
 };

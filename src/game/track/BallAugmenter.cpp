@@ -19,7 +19,11 @@ void BallAugmenter::ValidateLoaded() const {
     if (!_ballCountText) throw FieldError("_ballCountText", "must name the gate's label");
 }
 
-void BallAugmenter::Awake() { _ballCountText->setText("+" + std::to_string(_ballAmountToAdd)); }
+void BallAugmenter::Awake() {
+    _ballCountText->setText("+" + std::to_string(_ballAmountToAdd));
+    // The gate's burst plays in the frame the chain goes through: its room is taken now.
+    if (ParticleEffect* effect = _activeParticle.get()) effect->Reserve();
+}
 
 void BallAugmenter::OnTriggerEnter(Collider& other) {
     if (!other.GetComponent<Balls>() || isUsed) return;

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-// The tier, told from GL_RENDERER, chooses the samples per pixel and the shadow map.
-TEST(DeviceTier, SoftwarePhonesAndDesktopsGetTheirSamplesAndShadowMaps) {
+// The tier, told from GL_RENDERER, chooses the samples per pixel, the shadow map and its
+// filter, the scale the scene starts at and how a half-scale scene is enlarged.
+TEST(DeviceTier, SoftwarePhonesAndDesktopsGetTheirSamplesShadowsAndStartingScale) {
     struct Case {
         const char* renderer;
         DeviceTier tier;
@@ -24,5 +25,9 @@ TEST(DeviceTier, SoftwarePhonesAndDesktopsGetTheirSamplesAndShadowMaps) {
         EXPECT_EQ(TierOf(c.renderer), c.tier) << c.renderer;
         EXPECT_EQ(SamplesFor(TierOf(c.renderer)), c.samples) << c.renderer;
         EXPECT_EQ(ShadowMapSizeFor(TierOf(c.renderer)), c.shadowMap) << c.renderer;
+        const bool software = c.tier == DeviceTier::Software;
+        EXPECT_EQ(ShadowTapsFor(TierOf(c.renderer)), software ? 1 : 4) << c.renderer;
+        EXPECT_EQ(StartingSceneScaleFor(TierOf(c.renderer)), software ? 0.5f : 1.0f) << c.renderer;
+        EXPECT_EQ(DoublesHalfScale(TierOf(c.renderer)), software) << c.renderer;
     }
 }

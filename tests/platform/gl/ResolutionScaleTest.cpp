@@ -70,3 +70,30 @@ TEST(ResolutionScale, AFixedScaleHoldsWhateverTheFramesTakeAndIsKeptInRange) {
     EXPECT_FALSE(resolution.FrameDone(0.1, 0.0));
     EXPECT_EQ(resolution.scale(), 1.0f);
 }
+
+// A software rasteriser starts at half: frames that keep the period win resolution back from
+// there, slow ones keep it; a start outside the range is brought into it.
+TEST(ResolutionScale, AdaptingFromAStartingScaleClimbsOnlyWhenTheFramesAllowIt) {
+    ResolutionScale light, heavy;
+    light.Adapt(0.5f);
+    heavy.Adapt(0.5f);
+    EXPECT_FALSE(light.fixed());
+    EXPECT_EQ(light.scale(), 0.5f);
+    EXPECT_EQ(Play(light, Device{0.002, 0.005}, 2000), 1.0f);
+    EXPECT_EQ(Play(heavy, Device{0.002, 0.2}, 2000), 0.5f);
+    for (const float outside : {0.0f, -1.0f, 3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        ResolutionScale resolution;
+        resolution.Adapt(outside);
+        EXPECT_GE(resolution.scale(), ResolutionScale::kMinimum) << outside;
+        EXPECT_LE(resolution.scale(), 1.0f) << outside;
+    }
+}
+
+// A browser that cannot keep up draws in bursts: two frames a few milliseconds apart, then a
+// wait of two periods. The median of such a run looks on time; the rate it comes at is not.
+TEST(ResolutionScale, FramesThatComeInBurstsLowerTheScale) {
+    ResolutionScale resolution;
+    const double burst[] = {kPeriod, 0.2 * kPeriod, 2.0 * kPeriod, kPeriod, kPeriod, 2.0 * kPeriod};
+    for (int i = 0; i < 4 * ResolutionScale::kWindow; ++i) resolution.FrameDone(burst[i % 6], kPeriod);
+    EXPECT_LT(resolution.scale(), 1.0f);
+}

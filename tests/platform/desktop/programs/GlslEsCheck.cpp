@@ -34,17 +34,20 @@ int main() {
                              {"flat", shaders::kFlatVertex, shaders::kFlatFragment},
                              {"scene fade", SceneFade::kVertexShader, SceneFade::kFragmentShader}};
     int failures = 0;
-    for (const Pair& p : programs) {
+    auto build = [&](const Pair& p, const std::string& header) {
         GlProgram program;
         std::string error;
-        if (!program.Build(p.name, p.vertex, p.fragment, error, GlProgram::kEsHeader)) {
+        if (!program.Build(p.name, p.vertex, p.fragment, error, header.c_str())) {
             std::fprintf(stderr, "%s\n", error.c_str());
             ++failures;
         }
-    }
+    };
+    for (const Pair& p : programs) build(p, GlProgram::kEsHeader);
+    // The software rasteriser's variant of the mesh program.
+    build(programs[0], std::string(GlProgram::kEsHeader) + shaders::kOneShadowTap);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    std::printf("%d of %zu programs refused as GLSL ES 3.00\n", failures, std::size(programs));
+    std::printf("%d of %zu programs refused as GLSL ES 3.00\n", failures, std::size(programs) + 1);
     return failures ? 1 : 0;
 }
