@@ -53,7 +53,7 @@ void DesktopRenderer::Render() {
     scene_.Draw(targets_.sceneWidth(), targets_.sceneHeight(), targets_.drawTarget(), font_, drawings_);
     targets_.FinishScene();
     interface_.Draw(width_, height_, font_);
-    fade_.EndFrame(targets_, Time::realtimeSinceStartup());
+    fade_.EndFrame(targets_, Time::realtimeSinceStartup(), Engine::sceneSwitchDue());
     drew_ = true;
     // A driver error means a bug in the renderer; say so once rather than every frame. In a
     // browser, asking for errors waits until the graphics process has drawn the frame, so

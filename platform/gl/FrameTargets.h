@@ -51,6 +51,9 @@ public:
     /// The single-sample framebuffer that holds the image shown last, until the next frame is
     /// drawn into it (a read framebuffer for copies; full resolution).
     GLuint shownFramebuffer() const { return ShownFbo(); }
+    /// Whether the shown image can still be read once presented. Not when it is the page's own
+    /// buffer, which the browser clears after compositing it: keep a copy before presenting.
+    bool shownFrameOutlivesPresent() const { return !direct_; }
     /// Resolves the multisampled image (if any) and copies it to the window's framebuffer.
     void Present(int windowWidth, int windowHeight);
     /// Reads the shown image, rows from the top (RGBA, 8 bits each).

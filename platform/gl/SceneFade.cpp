@@ -108,10 +108,12 @@ void SceneFade::BeginFrame(FrameTargets& targets, long sceneLoads, double now) {
     const bool cut = sceneLoads != sceneLoads_;
     const bool hadFrame = sceneLoads_ >= 0 && width_ > 0;
     sceneLoads_ = sceneLoads;
-    if (cut && hadFrame && sameSize && Ready() && KeepShownFrame(targets)) {
+    if (cut && hadFrame && sameSize && Ready() &&
+        (targets.shownFrameOutlivesPresent() ? KeepShownFrame(targets) : keptBeforeCut_)) {
         fading_ = true;
         startedAt_ = now;
     }
+    keptBeforeCut_ = false;
     width_ = targets.width();
     height_ = targets.height();
     sceneWidth_ = targets.sceneWidth();
@@ -119,8 +121,13 @@ void SceneFade::BeginFrame(FrameTargets& targets, long sceneLoads, double now) {
     if (!sameSize) fading_ = false;  // the kept image no longer fits the frame
 }
 
-void SceneFade::EndFrame(const FrameTargets& targets, double now) {
-    if (!fading_) return;
+void SceneFade::EndFrame(const FrameTargets& targets, double now, bool switchDue) {
+    if (fading_) DrawOverlay(targets, now);
+    // The last frame of a scene on its way out, kept while it is still in the page's buffer.
+    if (switchDue && !targets.shownFrameOutlivesPresent() && Ready()) keptBeforeCut_ = KeepShownFrame(targets);
+}
+
+void SceneFade::DrawOverlay(const FrameTargets& targets, double now) {
     const float opacity = Opacity(now - startedAt_);
     if (opacity <= 0.0f) {
         fading_ = false;

@@ -28,18 +28,24 @@ public:
     /// Before drawing a frame into `targets`, whose shown image still holds the last frame: on a
     /// change of `sceneLoads` (Engine::sceneLoads) keeps a copy of that image and starts the fade
     /// at `now` (real seconds). No fade follows the first scene, or a frame whose size changed.
+    /// Where the shown image does not outlive its presentation (a page's buffer), the copy is
+    /// the one EndFrame kept; without one the cut stays a cut rather than fading from a blank.
     void BeginFrame(FrameTargets& targets, long sceneLoads, double now);
     /// After drawing the frame's interface: lays the kept image over it, in the framebuffer the
-    /// interface was drawn into, with its opacity at `now`.
-    void EndFrame(const FrameTargets& targets, double now);
+    /// interface was drawn into, with its opacity at `now`. With `switchDue` (Engine::
+    /// sceneSwitchDue) and a shown image that will not outlive its presentation, keeps a copy of
+    /// this frame for the fade of the next.
+    void EndFrame(const FrameTargets& targets, double now, bool switchDue);
 
 private:
     bool Ready();
     bool KeepShownFrame(const FrameTargets& targets);
+    void DrawOverlay(const FrameTargets& targets, double now);
     long sceneLoads_ = -1;
     int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0;  // of the last frame drawn
     double startedAt_ = 0.0;
     bool fading_ = false;
+    bool keptBeforeCut_ = false;  // the texture holds the frame drawn just before a due switch
     GLuint texture_ = 0, framebuffer_ = 0, emptyVao_ = 0;
     std::unique_ptr<GlProgram> program_;
     bool tried_ = false;  // the program was built (or refused)

@@ -84,6 +84,7 @@ const std::vector<Component*>& Engine::Components() { return E().components; }
 TraceSink& Engine::Trace() { return E().trace; }
 long Engine::runNumber() { return E().run; }
 long Engine::sceneLoads() { return E().sceneLoads; }
+bool Engine::sceneSwitchDue() { return SceneLoading::SwitchDue(); }
 int Engine::frameDepth() { return E().depth; }
 
 void Engine::AddModule(EngineModule& module) {

@@ -73,6 +73,10 @@ public:
     /// Scenes made active since the start of this run (a scene loaded again counts again): a
     /// change tells a frame that it is the first of a new scene.
     static long sceneLoads();
+    /// Whether a scene switch is due at the end of the frame being run: a load requested before
+    /// now, or an asynchronous one built and switching in this frame. The renderer asks it to
+    /// keep the old scene's last frame while it still can.
+    static bool sceneSwitchDue();
     /// True while the engine runs lifecycle calls (used to defer structural changes).
     static int frameDepth();
 

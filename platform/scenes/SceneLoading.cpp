@@ -121,6 +121,11 @@ void AdvanceAsync() {
     async->ready = true;
 }
 
+bool SwitchDue() {
+    const Loading& l = L();
+    return l.pendingSync.has_value() || (l.async && l.async->built);
+}
+
 void ApplyPending(void (*apply)(BuiltScene)) {
     Loading& l = L();
     if (l.pendingSync) {

@@ -37,6 +37,9 @@ void RequestSync(int buildIndex);
 AsyncOperation RequestAsync(int buildIndex);
 /// Applies a requested synchronous load, or an asynchronous one that is ready.
 void ApplyPending(void (*apply)(BuiltScene));
+/// Whether ApplyPending at the end of this frame will switch scenes (a synchronous request, or
+/// an asynchronous load built a frame ago, which AdvanceAsync makes ready).
+bool SwitchDue();
 /// Moves the asynchronous load one stage on (called once per frame).
 void AdvanceAsync();
 void CancelAll();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/loop/Engine.h"
@@ -172,6 +174,40 @@ TEST(SceneLoads, TakeEffectAfterTheFrameAndAsynchronousOnesReportProgress) {
     game.Frames(1);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
     EXPECT_TRUE(log.Contains("cannot load scene 7")) << log.Text();
+}
+
+namespace {
+// What the renderer sees when it draws: whether a switch is due at the end of the frame.
+struct SwitchWatch final : EngineModule {
+    SwitchWatch() { Engine::AddModule(*this); }
+    ~SwitchWatch() override { Engine::RemoveModule(*this); }
+    void Render() override { seen.push_back({Engine::sceneSwitchDue(), Engine::sceneLoads()}); }
+    std::vector<std::pair<bool, long>> seen;
+};
+class LoadsInUpdate final : public Component {
+    bool asked = false;
+
+protected:
+    void Update() override {
+        if (!asked) SceneManager::LoadScene(1);
+        asked = true;
+    }
+};
+}  // namespace
+
+TEST(SceneLoads, TheFrameBeforeASwitchKnowsItIsTheLast) {
+    GameHarness game;
+    UseScene(game, R"({"objects": [{"name": "Other"}]})");
+    ASSERT_TRUE(game.Start(0));
+    SwitchWatch watch;
+    const long start = Engine::sceneLoads();
+    SceneManager::LoadSceneAsync(1);
+    game.Frames(3);  // built in the first frame, switched at the end of the second
+    GameObject::Create("Asker").AddComponent<LoadsInUpdate>();
+    game.Frames(2);  // asked in the first frame's update, switched at its end
+    const std::vector<std::pair<bool, long>> expected = {
+        {false, start}, {true, start}, {false, start + 1}, {true, start + 1}, {false, start + 2}};
+    EXPECT_EQ(watch.seen, expected);
 }
 
 TEST(SceneLoads, ObjectsMarkedToSurviveStayAcrossLoads) {
