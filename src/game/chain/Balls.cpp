@@ -161,6 +161,8 @@ void Balls::ReleaseJoint() {
 }
 
 void Balls::EndGameDeath() {
+    if (_deathAnnounced) return;
+    _deathAnnounced = true;
     EventManager::EndGameBallDeath(gameObject());
     Destroy(gameObject());
 }

@@ -23,8 +23,11 @@ public:
     void PopDeath();
     /// Drops off its joint and is destroyed 2 seconds of game time later.
     void ReleaseJoint();
-    /// Spent in an end-zone hole.
+    /// Spent in an end-zone hole (once: a ball already gone is left as it is).
     void EndGameDeath();
+    /// Whether the ball has died, been lost or been spent: it ends once, so a hole that meets
+    /// it afterwards (a neighbour's trigger touched in the same step) neither spends nor scores it.
+    bool gone() const { return _deathAnnounced; }
 
     /// normalizedSpeed softens the z springs, normalizedInput scales the y springs.
     void ChangeJointSpring(float normalizedSpeed, float normalizedInput);

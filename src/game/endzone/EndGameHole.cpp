@@ -38,7 +38,7 @@ bool EndGameHole::isOpen() const { return !_cover->activeSelf(); }
 
 void EndGameHole::OnTriggerEnter(Collider& other) {
     Balls* ball = other.GetComponent<Balls>();
-    if (!ball) return;
+    if (!ball || ball->gone()) return;  // scored by a neighbour in the same step, or lost
     // Told before the pop: the pop may empty the chain, and a chain that ends in open holes wins.
     if (isOpen()) GameController::instance->BallReachedOpenHole(ball->gameObject());
     ball->PopDeath();

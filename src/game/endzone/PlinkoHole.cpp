@@ -28,7 +28,9 @@ void PlinkoHole::Start() {
 
 void PlinkoHole::OnTriggerEnter(Collider& other) {
     Balls* ball = other.GetComponent<Balls>();
-    if (!ball) return;
+    // A ball touching two holes' triggers in one step (a punched hole's swells over its
+    // neighbour's) scores in the first only.
+    if (!ball || ball->gone()) return;
     if (Tween::IsTweening(transform())) {
         Tween::Kill(transform());
         transform().setLocalScale(_cachedScale);

@@ -51,9 +51,11 @@ protected:
 TEST_F(PegBoard, ARotatedBoardTurnsItsTriangleWithIt) {
     GameObject& board = rig.Place("PegBoard", {40, -30, 50}, {0, 90, 0});
     const auto sticks = Sticks(board);
-    const auto layout = PlinkoPositions({40, -30, 50}, 6, {1.3f, 1.5f, 0});
-    ASSERT_EQ(sticks.size(), 36u);
-    ASSERT_EQ(layout.size(), 36u);
+    const int range = 5;  // the shipped board's
+    const float columns = 1.15f;
+    const auto layout = PlinkoPositions({40, -30, 50}, range, {columns, 2.6f, 0});
+    ASSERT_EQ(sticks.size(), 25u);
+    ASSERT_EQ(layout.size(), 25u);
     const glm::quat turn = Math::Euler(0, 90, 0);
     const glm::quat stickTurn = Math::Euler(90, 0, 0);  // the stick template's own rotation
     for (std::size_t i = 0; i < sticks.size(); ++i) {
@@ -62,7 +64,7 @@ TEST_F(PegBoard, ARotatedBoardTurnsItsTriangleWithIt) {
         EXPECT_NEAR(std::abs(glm::dot(sticks[i]->transform().rotation(), turn * stickTurn)), 1.0f, 1e-5f) << i;
     }
     // A quarter turn about y sends the board's columns along the world's z axis.
-    EXPECT_NEAR(sticks[6]->transform().position().z, 50 - 1.3f, 1e-4f);  // first of column +1
+    EXPECT_NEAR(sticks[range]->transform().position().z, 50 - columns, 1e-4f);  // first of column +1
 }
 
 namespace {
@@ -156,6 +158,25 @@ TEST_F(PegBoard, TwoBallsInOneHoleWithinItsPunchBothScore) {
     EXPECT_EQ(EndGameScore::Total() - before, 2 * hole.multiplier());
     rig.game.Seconds(0.4);  // the second punch, restarted from the resting scale, has ended
     EXPECT_EQ(hole.transform().localScale(), rest);
+}
+
+// A hole's punch swells its trigger over its neighbour's bin for a moment: a ball caught by both
+// in one step is spent and scored once, by one of them.
+TEST_F(PegBoard, ABallInTwoHolesAtOnceScoresOnce) {
+    GameObject& board = rig.Place("PegBoard", {40, -30, 50}, {0, 90, 0});
+    rig.game.Frames(2);
+    const Transform& one = *board.transform().Find("Hole1");
+    const Transform& two = *board.transform().Find("Hole2");
+    const int before = EndGameScore::Total();
+    GameObject& ball = *rig.Balls()[0];
+    ball.GetComponent<Rigidbody>()->setIsKinematic(true);
+    PieceFixture::Teleport(ball, 0.5f * (one.position() + two.position()));  // over the divider
+    rig.game.Frames(2);
+    EXPECT_EQ(rig.game.events.Count("OnEndGameDeath"), 1);
+    const int scored = EndGameScore::Total() - before;
+    EXPECT_TRUE(scored == one.gameObject().GetComponent<PlinkoHole>()->multiplier() ||
+                scored == two.gameObject().GetComponent<PlinkoHole>()->multiplier())
+        << scored;
 }
 
 TEST_F(PegBoard, AStickHitDuringItsFlashFlashesAgainAndTheFirstFadeNeverStarts) {
