@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 
+#include "platform/Digest.h"
 #include "platform/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/GameObject.h"
@@ -45,4 +47,10 @@ void Physics::Simulate(float dt, bool deliverNotices) {
 
 PhysicsStats Physics::Inspect() { return PhysicsWorld::Get().Inspect(); }
 
-void Physics::AddStateTo(Digest& digest) { PhysicsWorld::Get().AddStateTo(digest); }
+void Physics::AddStateTo(Digest& digest) {
+    // Only read: a state line in a scene without bodies must not bring the world into being.
+    if (const PhysicsWorld* world = PhysicsWorld::Existing())
+        world->AddStateTo(digest);
+    else
+        digest.Add(std::size_t{0});  // as an empty world: no bodies
+}

@@ -101,7 +101,10 @@ void PhysicsWorld::Simulate(float dt) {
     for (auto& b : bodies_) b->velocityBeforeStep = b->body->getLinearVelocity();
     StartContacts();
     const auto bulletStarted = Clock::now();
-    dynamics_->stepSimulation(dt, 0, dt);
+    // An empty world does not step: Bullet's step ages the broadphase even with nothing in it,
+    // so the bodies of a level would meet in an order set by how long the world stood empty
+    // before them (a world first used in the logo scene, or kept from the previous run).
+    if (dynamics_->getNumCollisionObjects() > 0) dynamics_->stepSimulation(dt, 0, dt);
     const auto bulletDone = Clock::now();
     ++totals_.steps;
     PushPoses();

@@ -112,15 +112,20 @@ void PairCache::RemoveAll(btDispatcher* dispatcher) {
     for (int i = 0; i < m_next.size(); ++i) m_next[i] = BT_NULL_PAIR;
 }
 
+namespace {
+PhysicsWorld* theWorld = nullptr;  // made on first use
+}
+
 PhysicsWorld& PhysicsWorld::Get() {
     // Never destroyed: components that outlive static destruction can still leave the world.
-    static PhysicsWorld* world = [] {
-        auto* w = new PhysicsWorld();
-        Engine::AddModule(*w);
-        return w;
-    }();
-    return *world;
+    if (!theWorld) {
+        theWorld = new PhysicsWorld();
+        Engine::AddModule(*theWorld);
+    }
+    return *theWorld;
 }
+
+PhysicsWorld* PhysicsWorld::Existing() { return theWorld; }
 
 PhysicsWorld::PhysicsWorld() {
     bullet_heap::Install();

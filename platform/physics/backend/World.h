@@ -315,6 +315,10 @@ class PhysicsWorld final : public EngineModule {
 public:
     /// The one world; registers itself with the engine on first use.
     static PhysicsWorld& Get();
+    /// The world if something has used it, else null, for readers that must leave the run as
+    /// it is: a world made earlier than the run would make it steps (and its broadphase ages)
+    /// through frames that the run otherwise plays without one.
+    static PhysicsWorld* Existing();
 
     SweepingWorld& dynamics() { return *dynamics_; }
 

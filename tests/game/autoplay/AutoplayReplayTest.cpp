@@ -1,6 +1,7 @@
 // An autoplayed run, recorded, replays as the same run: in another process, and in the same one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -143,6 +144,40 @@ TEST(AutoplayRecording, ARecordedRunReplaysInAnotherProcessAsTheSameRun) {
         }
         EXPECT_GE(checked, 2) << "the autoplayer pressed and released during play";
     }
+}
+
+// --trace only watches: the same autoplayed start of a level, traced and untraced, leaves every
+// object of the level scene where the other left it. The trace's first state line comes in the
+// logo scene, before any body exists; reading the bodies there must not bring the physics world
+// into being ahead of the level (it would step through the logo and loading frames and meet the
+// level's bodies in another order).
+TEST(AutoplayRecording, ATracedRunPlaysAsTheSameRunUntraced) {
+    TempDir dir;
+    const std::string run = "--level 5 --seed 6 --autoplay smart --seconds 4 --snapshot ";
+    ASSERT_EQ(RunProgram(run + ShellQuote((dir / "untraced.json").string()) + " --data-dir " +
+                         ShellQuote((dir / "untraced").string())),
+              0);
+    ASSERT_EQ(
+        RunProgram(run + ShellQuote((dir / "traced.json").string()) + " --data-dir " +
+                   ShellQuote((dir / "traced").string()) + " --trace " + ShellQuote((dir / "trace.jsonl").string())),
+        0);
+
+    const auto trace = ReadTrace(dir / "trace.jsonl");
+    const auto levelLoad = std::find_if(trace.begin(), trace.end(), [](const nlohmann::json& line) {
+        return line["type"] == "scene" && line["index"] == 6;
+    });
+    ASSERT_NE(levelLoad, trace.end()) << "the level scene loaded";
+    EXPECT_NE(
+        std::find_if(trace.begin(), levelLoad, [](const nlohmann::json& line) { return line["type"] == "state"; }),
+        levelLoad)
+        << "a state line was written before the level's bodies existed";
+
+    const nlohmann::json untraced = nlohmann::json::parse(Files::ReadAll(dir / "untraced.json"));
+    const nlohmann::json traced = nlohmann::json::parse(Files::ReadAll(dir / "traced.json"));
+    ASSERT_GT(untraced["objects"].size(), 20u) << "the snapshot holds the level's chain and pieces";
+    ASSERT_EQ(traced["objects"].size(), untraced["objects"].size());
+    for (std::size_t i = 0; i < untraced["objects"].size(); ++i)
+        ASSERT_EQ(traced["objects"][i], untraced["objects"][i]) << "object " << i;
 }
 
 // Watches the autoplayer: the frame each of its presses was made for (the one stepped next).
