@@ -1,7 +1,8 @@
 // Cost of one frame of the rig level with 50 and 200 balls at 540 x 960 (the portrait window),
 // once the chain has all its balls: the game alone (physics and every component) against the
 // same frame drawn by the desktop renderer, in the same run. The level runs on a closed loop,
-// so the chain never reaches an end zone however long the run. Needs a display: xvfb-run -a -s "-screen 0 1280x1024x24"
+// so the chain never reaches an end zone however long the run; a row whose frames stood still
+// (paused, or time scale 0) is refused rather than reported. Needs a display: xvfb-run -a -s "-screen 0 1280x1024x24"
 // build/release/bench/bench_desktop_frame
 //
 // Counters: heap allocations per frame once the level runs, of the game step and of the render
@@ -17,6 +18,7 @@
 
 #include "chain/GameController.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Pause.h"
 #include "support/AssetFolder.h"
 #include "support/CountingAllocator.h"
 #include "support/DesktopRig.h"
@@ -64,7 +66,11 @@ void Frames(benchmark::State& state, bool draw) {
     const double triangles = bench::Triangles();
     bench::FrameTally tally;
     if (draw) bench::TraceAllocationsFromEnvironment();
-    for (auto _ : state) tally.Frame(rig, draw);
+    long paused = 0;
+    for (auto _ : state) {
+        tally.Frame(rig, draw);
+        if (Pause::TimeScale() <= 0.0f) ++paused;
+    }
     bench::StopTracingAllocations();
     const double frames = double(state.iterations());
     tally.ReportAllocations(state);
@@ -73,6 +79,9 @@ void Frames(benchmark::State& state, bool draw) {
     state.counters["submit_ms"] = benchmark::Counter(tally.submitSeconds * 1000.0 / frames);
     state.counters["draw_calls"] = benchmark::Counter(double(bench::DrawCalls() - calls) / frames);
     state.counters["triangles"] = benchmark::Counter((bench::Triangles() - triangles) / frames);
+    if (paused > 0)
+        state.SkipWithError(
+            (std::to_string(paused) + " frames stood still (time scale 0): a paused game measures nothing").c_str());
 }
 
 void BM_GameOnly(benchmark::State& state) { Frames(state, false); }

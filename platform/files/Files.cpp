@@ -90,6 +90,7 @@ void WriteAtomically(const fs::path& path, std::string_view bytes, unsigned mode
     writer.Commit();
 }
 
+namespace {
 // The number of a set-aside name of `base` ("<base>" is 1, "<base>.N" is N), or 0 for any other.
 int SetAsideNumber(const std::string& name, const std::string& base) {
     if (name == base) return 1;
@@ -99,6 +100,7 @@ int SetAsideNumber(const std::string& name, const std::string& base) {
         return 0;
     return std::stoi(digits);
 }
+}  // namespace
 
 fs::path SetAside(const fs::path& path, const std::string& suffix, int kept) {
     const std::string base = path.filename().string() + suffix;
@@ -200,6 +202,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path target, unsigned mode) : target_(std
     OpenTemporary(mode);
 }
 
+namespace {
 // A file with no name in the target's folder, where the system can make one: a writer killed
 // before Commit() then leaves nothing at all. It gets its name only at Commit(), through
 // /proc/self/fd, so that is needed too.
@@ -219,6 +222,7 @@ int OpenUnnamed(const fs::path& target, mode_t mode) {
 #endif
     return -1;
 }
+}  // namespace
 
 // A fresh name each time, opened only if nothing has it (O_EXCL also refuses a link there) and
 // locked at once. A cleaner that took the lock between creation and locking may have removed

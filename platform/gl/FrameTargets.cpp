@@ -244,6 +244,18 @@ void FrameTargets::Resolve() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// Draws `texture` over the whole of `framebuffer`, `width` x `height`, with the present program.
+void FrameTargets::DrawTexture(GLuint texture, GLuint framebuffer, int width, int height) const {
+    SavedState saved;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    presentProgram_->Use();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    SetUniform(presentProgram_->Uniform("uColor"), 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 void FrameTargets::FinishScene() {
     if (Scaled()) {
         Resolve();
@@ -251,14 +263,7 @@ void FrameTargets::FinishScene() {
             // A draw rather than a blit: the enlargement and the interface drawn over it are
             // then one pass over the full-resolution buffer, where a blit (outside any pass)
             // has the interface's pass load back the whole image it wrote.
-            SavedState saved;
-            glBindFramebuffer(GL_FRAMEBUFFER, ShownFbo());
-            glViewport(0, 0, width_, height_);
-            presentProgram_->Use();
-            glBindTexture(GL_TEXTURE_2D, resolveColor_);
-            SetUniform(presentProgram_->Uniform("uColor"), 0);
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            DrawTexture(resolveColor_, ShownFbo(), width_, height_);
         } else {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ShownFbo());
@@ -273,14 +278,7 @@ void FrameTargets::Present(int windowWidth, int windowHeight) {
     if (direct_) return;  // the frame is in the page's buffer already
     if (!Scaled()) Resolve();
     if (presentProgram_) {
-        SavedState saved;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, windowWidth, windowHeight);
-        presentProgram_->Use();
-        glBindTexture(GL_TEXTURE_2D, Scaled() ? finalColor_ : resolveColor_);
-        SetUniform(presentProgram_->Uniform("uColor"), 0);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        DrawTexture(Scaled() ? finalColor_ : resolveColor_, 0, windowWidth, windowHeight);
         return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, ShownFbo());

@@ -66,6 +66,7 @@ private:
     void Release();
     bool DrawPathReady();
     void Resolve() const;
+    void DrawTexture(GLuint texture, GLuint framebuffer, int width, int height) const;
     bool Scaled() const { return finalFbo_ != 0 || direct_; }
     GLuint ShownFbo() const { return direct_ ? 0 : finalFbo_ ? finalFbo_ : resolveFbo_; }
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;

@@ -4,11 +4,8 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
-
 #include "platform/Log.h"
+#include "platform/PoisonMemory.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/loop/internal/BorrowedVector.h"
@@ -146,13 +143,14 @@ public:
         if (list.empty()) Fill(cls);
         void* frame = list.back();
         list.pop_back();
-        Unpoison(frame, SizeOf(cls));
+        poison_memory::Unpoison(frame, SizeOf(cls));
         return frame;
     }
     void Release(void* frame, std::size_t size) noexcept {
         const std::size_t cls = ClassOf(size);
         if (cls >= kClasses) return ::operator delete(frame);
-        Poison(frame, SizeOf(cls));
+        // Poisoned while it waits: a frame used after its routine ended is still caught.
+        poison_memory::Poison(frame, SizeOf(cls));
         free_[cls].push_back(frame);
     }
 
@@ -165,16 +163,6 @@ private:
     void Fill(std::size_t cls) {
         for (std::size_t i = 0; i < kFramesPerFill; ++i) Release(::operator new(SizeOf(cls)), SizeOf(cls));
     }
-    // Under AddressSanitizer a free frame is marked unusable, so that a frame used after its
-    // routine ended is still caught. (The lists are kept outside the frames: the leak checker
-    // reads no pointer out of poisoned memory.)
-#if defined(__SANITIZE_ADDRESS__)
-    static void Poison(void* at, std::size_t size) { ASAN_POISON_MEMORY_REGION(at, size); }
-    static void Unpoison(void* at, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(at, size); }
-#else
-    static void Poison(void*, std::size_t) {}
-    static void Unpoison(void*, std::size_t) {}
-#endif
     std::vector<void*> free_[kClasses];
 };
 

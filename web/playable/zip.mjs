@@ -12,39 +12,40 @@ function dosTime(date) {
   };
 }
 
+// The fields the local header and the central directory's entry share, in the same order:
+// version needed, flags, method, time, date, CRC, both sizes and the name's length.
+function writeEntryFields(header, at, entry) {
+  header.writeUInt16LE(20, at);  // version needed: 2.0 (deflate)
+  header.writeUInt16LE(0x0800, at + 2);  // general purpose flag 11: the name is UTF-8
+  header.writeUInt16LE(8, at + 4);  // deflate
+  header.writeUInt16LE(entry.time, at + 6);
+  header.writeUInt16LE(entry.date, at + 8);
+  header.writeUInt32LE(entry.crc, at + 10);
+  header.writeUInt32LE(entry.compressedSize, at + 14);
+  header.writeUInt32LE(entry.size, at + 18);
+  header.writeUInt16LE(entry.nameLength, at + 22);
+}
+
 export function zipOne(name, bytes, modified = new Date()) {
   const fileName = Buffer.from(name, "utf8");
   const data = zlib.deflateRawSync(bytes, { level: 9 });
-  const crc = zlib.crc32(bytes);
-  const { time, date } = dosTime(modified);
-  const utf8Name = 0x0800;  // general purpose flag 11: the name is UTF-8
-  const deflate = 8;
+  const entry = {
+    ...dosTime(modified),
+    crc: zlib.crc32(bytes),
+    compressedSize: data.length,
+    size: bytes.length,
+    nameLength: fileName.length,
+  };
 
   const local = Buffer.alloc(30);
   local.writeUInt32LE(0x04034b50, 0);
-  local.writeUInt16LE(20, 4);  // version needed: 2.0 (deflate)
-  local.writeUInt16LE(utf8Name, 6);
-  local.writeUInt16LE(deflate, 8);
-  local.writeUInt16LE(time, 10);
-  local.writeUInt16LE(date, 12);
-  local.writeUInt32LE(crc, 14);
-  local.writeUInt32LE(data.length, 18);
-  local.writeUInt32LE(bytes.length, 22);
-  local.writeUInt16LE(fileName.length, 26);
+  writeEntryFields(local, 4, entry);
   local.writeUInt16LE(0, 28);  // no extra field
 
   const central = Buffer.alloc(46);
   central.writeUInt32LE(0x02014b50, 0);
   central.writeUInt16LE((3 << 8) | 20, 4);  // made by: Unix, zip 2.0
-  central.writeUInt16LE(20, 6);
-  central.writeUInt16LE(utf8Name, 8);
-  central.writeUInt16LE(deflate, 10);
-  central.writeUInt16LE(time, 12);
-  central.writeUInt16LE(date, 14);
-  central.writeUInt32LE(crc, 16);
-  central.writeUInt32LE(data.length, 20);
-  central.writeUInt32LE(bytes.length, 24);
-  central.writeUInt16LE(fileName.length, 28);
+  writeEntryFields(central, 6, entry);
   // extra field, comment, disk number, internal attributes: none
   central.writeUInt32LE((0o100644 << 16) >>> 0, 38);  // external attributes: a regular file, rw-r--r--
   central.writeUInt32LE(0, 42);  // where its local header starts

@@ -1,5 +1,7 @@
 #include "platform/physics/backend/BulletHeap.h"
 
+#include "platform/PoisonMemory.h"
+
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <cstdint>
@@ -7,10 +9,6 @@
 #include <cstring>
 #include <mutex>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace {
 // Each block starts with a 16-byte header naming its class; the caller's memory follows,
@@ -52,16 +50,10 @@ Header ReadHeader(const void* memory) {
     return header;
 }
 
-// Under AddressSanitizer a waiting block is marked unusable, so that Bullet memory used after
-// it was freed is still caught. (The lists live outside the blocks: the leak checker reads no
-// pointer out of poisoned memory.)
-#if defined(__SANITIZE_ADDRESS__)
-void Poison(void* at, std::size_t size) { ASAN_POISON_MEMORY_REGION(at, size); }
-void Unpoison(void* at, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(at, size); }
-#else
-void Poison(void*, std::size_t) {}
-void Unpoison(void*, std::size_t) {}
-#endif
+// A waiting block is poisoned (see PoisonMemory.h): Bullet memory used after it was freed is
+// still caught.
+using poison_memory::Poison;
+using poison_memory::Unpoison;
 
 struct Heap {
     Heap() {

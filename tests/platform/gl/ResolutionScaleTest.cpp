@@ -51,7 +51,7 @@ TEST(ResolutionScale, ALighterSceneWinsTheResolutionBackAndLoneStallsMoveNothing
     EXPECT_LT(Play(resolution, Device{0.002, 0.040}, 200), 0.7f);
     EXPECT_EQ(Play(resolution, Device{0.002, 0.005}, 2000), 1.0f) << "the scene got lighter";
 
-    // One frame in twelve is a long stall (a scene load): the median of each run is on time.
+    // One frame in twelve is a long stall (a scene load): each run without its longest frame is on time.
     ResolutionScale stalled;
     for (int i = 0; i < 600; ++i) stalled.FrameDone(i % 12 == 0 ? 0.5 : kPeriod, kPeriod);
     EXPECT_EQ(stalled.scale(), 1.0f);
