@@ -25,15 +25,11 @@ void DynamicCollider::Update() {
     for (const SizeModifierKey& key : keys) widened = widened || (key.outerStart <= p && p <= key.outerEnd);
     if (widened) {
         const glm::vec3 current = _boxCollider->size();
-        Resize({_cachedColliderSize.x + keys.front().size * _colliderExpandMultiplier, current.y, current.z});
+        _boxCollider->setSize(
+            {_cachedColliderSize.x + keys.front().size * _colliderExpandMultiplier, current.y, current.z});
     } else {
-        Resize(_cachedColliderSize);
+        _boxCollider->setSize(_cachedColliderSize);  // a write of the size it has rebuilds nothing
     }
-}
-
-// Writing the size it already has would only make the physics rebuild the same shape.
-void DynamicCollider::Resize(const glm::vec3& size) {
-    if (_boxCollider->size() != size) _boxCollider->setSize(size);
 }
 
 void DynamicCollider::OnTriggerExit(Collider& other) {

@@ -19,8 +19,6 @@ protected:
     void OnTriggerExit(Collider& other) override;
 
 private:
-    void Resize(const glm::vec3& size);
-
     Ref<BoxCollider> _boxCollider;
     Ref<SplineMesh> _splineMesh;
     Ref<SplineFollower> _splineFollower;

@@ -131,6 +131,23 @@ TEST_F(PegBoard, BallsAtRestAreSpentAndTheLastOneWins) {
     EXPECT_EQ(EndGameScore::Total(), score);
 }
 
+// Each ball is judged on its own: one that keeps moving keeps no other from being spent.
+TEST_F(PegBoard, ABallStillMovingKeepsNoOtherFromBeingSpent) {
+    BoardOnTheChain(rig);
+    rig.game.Frames(2);
+    HoldBallsStill(rig);
+    const int balls = static_cast<int>(rig.Balls().size());
+    ASSERT_GE(balls, 2);
+    GameObject& moving = *rig.Balls().front();
+    const double stopped = Time::time();
+    while (Time::time() < stopped + BallRest::kRestSeconds + 2 * BallRest::kLookEvery) {
+        PieceFixture::Teleport(moving, moving.transform().position() + glm::vec3(0, 0.02f, 0));
+        rig.game.Frames(1);
+    }
+    EXPECT_EQ(rig.game.events.Count("OnEndGameDeath"), balls - 1);
+    EXPECT_EQ(rig.game.events.Count("OnWin"), 0) << "one ball is still in play";
+}
+
 TEST_F(PegBoard, TheTimerRaisesNoWinOnceTheLevelHasEnded) {
     BoardOnTheChain(rig);
     rig.game.Frames(2);

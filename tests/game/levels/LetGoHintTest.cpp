@@ -20,7 +20,7 @@ constexpr double kLetGoRunOut = 25.0;
 
 TEST(LetGoHint, NoMovingPieceReachesTheStretchWhereTheChainWasJustLetGo) {
     const nlohmann::json build = nlohmann::json::parse(ChainFixture::GameAsset("build.json"));
-    int hints = 0;
+    int hints = 0, pieceCount = 0;
     for (const std::string scene : build.at("scenes")) {
         if (scene.find("Level") == std::string::npos) continue;
         SCOPED_TRACE(scene);
@@ -32,6 +32,7 @@ TEST(LetGoHint, NoMovingPieceReachesTheStretchWhereTheChainWasJustLetGo) {
         const double length = path->CalculateLength();
         MovingPieces pieces;
         pieces.Scan(*path, length);
+        pieceCount += static_cast<int>(pieces.pieces().size());
         for (const ReleaseToStop* zone : FindObjectsOfType<ReleaseToStop>()) {
             ++hints;
             const double at = path->Project(zone->transform().position()) * length;
@@ -42,4 +43,5 @@ TEST(LetGoHint, NoMovingPieceReachesTheStretchWhereTheChainWasJustLetGo) {
         }
     }
     EXPECT_GT(hints, 0) << "the shipped levels have let-go hints to check";
+    EXPECT_GT(pieceCount, 0) << "the shipped levels have moving pieces to check against the hints";
 }

@@ -14,6 +14,7 @@
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/loop/AppEvents.h"
 #include "platform/loop/Pause.h"
+#include "platform/loop/Time.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/social/SocialSdk.h"
@@ -153,6 +154,15 @@ TEST(SDKManager, TheServiceHandingTheGameBackDoesNotRunAMinimisedWindow) {
     EXPECT_EQ(Pause::TimeScale(), 0.0f) << Pause::Describe();
     SocialSdk::ShowOwnScreen(false);
     EXPECT_EQ(Pause::TimeScale(), 1.0f) << Pause::Describe();
+
+    // A game frozen through the time scale (a hint zone waiting) stays frozen across the
+    // service's screen: handing the game back restores no time scale.
+    Time::setTimeScale(0.0f);
+    SocialSdk::ShowOwnScreen(true);
+    SocialSdk::ShowOwnScreen(false);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Pause::TimeScale(), 0.0f) << Pause::Describe();
+    Time::setTimeScale(1.0f);
 }
 
 TEST(SDKManager, FailedSocialInitIsLoggedAndTheNextSceneAsksAgain) {
